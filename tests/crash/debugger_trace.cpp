@@ -191,6 +191,11 @@ void ExpectLevelAgrees(const ReportLevel& level, const DebuggerFrame& frame, boo
     EXPECT_EQ(frame.library + frame.name, "");
   } else {
     EXPECT_NE(level.text.find("Line="), std::string::npos) << "an unexpected symbol text: " << level.text;
+    // A text cut before its source still begins with its line.
+    if (frame.place.line != 0) {
+      EXPECT_EQ(LineOf(level.text), frame.place.line) << level.text << " against the debugger's " << frame.place.file
+                                                      << ":" << frame.place.line;
+    }
   }
 }
 
