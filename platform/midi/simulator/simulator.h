@@ -30,7 +30,7 @@ struct SimulatorFaults {
   std::chrono::milliseconds delay{0};     // every answer arrives this much later
   size_t splitInto = 0;                   // answers arrive in pieces of at most this many bytes
   size_t truncateTo = 0;                  // answers are cut to their first bytes (no F7h)
-  int forceError = -1;                    // every sound message is answered by this error status
+  int forceError = -1;                    // every well-framed message is answered by this error status
 };
 
 class Simulator {

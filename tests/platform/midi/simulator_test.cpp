@@ -85,7 +85,7 @@ TEST_F(SimulatorAnswers, CabListAnswersEveryCabInIndexOrder) {
   EXPECT_EQ(answers[0], "F0 00 01 74 03 12 00 00 31 78 38 20 54 77 65 65 64 02 F7");  // "1x8 Tweed"
   for (int index = 0; index < 230; ++index) {
     auto message = Bytes(answers[index]);
-    ASSERT_TRUE(midi::IsSoundMessage(message)) << index;
+    ASSERT_TRUE(midi::IsWellFramedMessage(message)) << index;
     EXPECT_EQ(message[6] + 128 * message[7], index);
     std::string name(message.begin() + 8, message.end() - 2);
     EXPECT_EQ(name, index < 130 ? sim.CabName(index) : "Empty");
