@@ -54,7 +54,6 @@ class Simulator {
   int CabCount();
   std::string CabName(int index);
   CabBlock Block(BYTE id);
-  void SetBlock(BYTE id, const CabBlock& block);
 
   void SetFaults(const SimulatorFaults& faults);
   // Bytes sent to the program as they are (garbage, broken or long messages).
