@@ -18,7 +18,7 @@ enum class CabFileVerdict {
 // `loaded` is false when the file could not be read; `bytes` is what was read.
 CabFileVerdict JudgeCabFile(bool loaded, std::string_view bytes);
 
-// True when `bytes` (at most kLargestCabFile) are complete system-exclusive messages for the unit, each
-// with its checksum right: a start message (7Ah) first, then data messages (7Bh) in any
-// number, and a closing message (7Ch) last; or a lone start message.
+// True when `bytes` (at most kLargestCabFile) are complete system-exclusive messages for the
+// unit, each with its checksum right: a start message (7Ah) first, then data messages (7Bh)
+// in any number, and a closing message (7Ch) last; or a lone start message.
 bool IsWholeCabFile(std::string_view bytes);

@@ -26,7 +26,9 @@ inline constexpr int CAB_FILE_SLOT_BYTE = 7;
 inline constexpr BYTE CAB_FILE_ANY_SLOT = 0x7F;
 
 // Byte n of a message; the caller has checked that the message is that long.
-inline BYTE ByteAt(std::string_view message, int n) { return static_cast<BYTE>(message[static_cast<std::size_t>(n - 1)]); }
+inline BYTE ByteAt(std::string_view message, int n) {
+  return static_cast<BYTE>(message[static_cast<std::size_t>(n - 1)]);
+}
 
 // Block-parameter ids (byte 9) and block ids (byte 7).
 inline constexpr BYTE PARAM_LEFT_CAB = 0x00;
