@@ -93,9 +93,8 @@ TEST_F(SimulatorAnswers, CabListAnswersEveryCabInIndexOrder) {
   }
   // Ten sizes of thirteen voices each, then the user slots.
   const std::pair<int, const char*> listed[] = {
-      {1, "1x8 Amber"},    {12, "1x8 Iron"},   {13, "1x10 Tweed"}, {64, "2x10 Iron"},
-      {65, "2x12 Tweed"},  {100, "4x10 Willow"}, {129, "8x10 Iron"}, {130, "Empty"},
-      {229, "Empty"},
+      {1, "1x8 Amber"},   {12, "1x8 Iron"},     {13, "1x10 Tweed"}, {64, "2x10 Iron"}, {65, "2x12 Tweed"},
+      {100, "4x10 Willow"}, {129, "8x10 Iron"}, {130, "Empty"},     {229, "Empty"},
   };
   for (const auto& [index, name] : listed) EXPECT_EQ(names[index], name) << index;
   EXPECT_EQ(std::count(names.begin(), names.end(), "Empty"), 100);
