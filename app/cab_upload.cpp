@@ -15,8 +15,6 @@
 namespace {
 
 constexpr const char* kUploadErrorCaption = "Error Uploading Cab";
-// A real cab file is about 11 KB; anything much larger would hold the port for hours.
-constexpr std::int64_t kLargestCabFile = 1 << 20;
 
 void Refuse(std::string_view text) { MESSAGE(text, kUploadErrorCaption, ICON::Asterisk, BUTTON::OK); }
 

@@ -175,7 +175,7 @@ class MainWindow final : public LibrarianWindow, private ReplyView {
   // The drivers' notifications are alerted here, and the resizer measures the designed
   // window, before the saved geometry is restored.
   void Opening() override {
-    for (UINT message : kMidiNotifications) WinAlert(message, std::nullopt, 6);
+    for (UINT message : kMidiNotifications) WinAlert(message, std::nullopt, KX_ALERT_POST_EVENT | KX_ALERT_PASS_ON);
     SetAnchors();
     AddItem(resizer_);
   }
