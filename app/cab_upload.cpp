@@ -1,6 +1,5 @@
 #include "app/cab_upload.h"
 
-#include <cstdint>
 #include <string>
 
 #include "app/cab_file_check.h"
