@@ -1,12 +1,12 @@
 #include "app/cab_upload.h"
 
-#include <cstdint>
 #include <string>
 
 #include "app/cab_file_check.h"
 #include "app/globals.h"
 #include "app/midi_output.h"
 #include "app/picked_file.h"
+#include "app/sysex_senders.h"
 #include "platform/rt/dialogs.h"
 #include "textrope/textrope.h"
 #include "toolkit/clip.h"
@@ -14,8 +14,6 @@
 namespace {
 
 constexpr const char* kUploadErrorCaption = "Error Uploading Cab";
-// A real cab file is about 11 KB; anything much larger would hold the port for hours.
-constexpr std::int64_t kLargestCabFile = 1 << 20;
 
 void Refuse(std::string_view text) { MESSAGE(text, kUploadErrorCaption, ICON::Asterisk, BUTTON::OK); }
 
@@ -50,6 +48,12 @@ bool UploadDroppedCab(Textrope& ST, std::string_view path) {
       return false;
     }
   }
-  SendToMidiOutput(ST.value);
+  // The file names no slot: the unit stores it into the cab selected on its current block and
+  // side, which need not be the one named here (a cab highlighted for its menu, or changed on
+  // the unit itself). Selecting the named cab first makes the slot overwritten the slot named.
+  const std::string cabFile = ST.value;
+  GLO::CabToSend = CAB_QUEUE->CabNum - 1;
+  SelectCabOnAxeFX(ST);
+  SendToMidiOutput(cabFile);
   return true;
 }

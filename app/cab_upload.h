@@ -1,6 +1,7 @@
 #pragma once
 // A cab file dropped on the main window's sheet goes, unchanged, into the user slot of the
-// current cab row, after checks and (with safety mode on) the user's consent.
+// current cab row (app/current_cab.h), after checks and (with safety mode on) the user's
+// consent: the program selects that cab on the unit, then sends the file.
 #include <string_view>
 
 class Textrope;

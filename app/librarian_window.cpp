@@ -16,7 +16,7 @@ int LibrarianWindow::Init() {
   GlobalRequest = 0;
   GlobalResponse = 0;
   if (!Open(Definition())) return Level::Notify;
-  WinAlert(WM_QUERYENDSESSION, std::nullopt, 5);
+  WinAlert(WM_QUERYENDSESSION, std::nullopt, KX_ALERT_POST_EVENT | KX_ALERT_ANSWER_TRUE);
   Opening();
   INIMgr->Fetch(procedure_, *Window());
   return level;

@@ -6,6 +6,7 @@
 #include "app/about_window.h"
 #include "app/cab_menus.h"
 #include "app/cab_upload.h"
+#include "app/current_cab.h"
 #include "app/globals.h"
 #include "app/librarian_window.h"
 #include "app/main_window_def.h"
@@ -143,7 +144,7 @@ class MainWindow final : public LibrarianWindow, private ReplyView {
         }
         break;
       case ctl::FAVCABLIST:
-        if (FAV_QUEUE.Get(static_cast<std::size_t>(CHOICE(ctl::FAVCABLIST)))) {
+        if (ChooseFavourite()) {
           GLO::CabToSend = FAV_QUEUE->CabNum - 1;
           SelectCabOnAxeFX(ST);
         }
@@ -160,7 +161,10 @@ class MainWindow final : public LibrarianWindow, private ReplyView {
       if (UploadDroppedCab(ST, DROPID())) POST(EVENT::Accepted, ctl::REFRESHBUTTON);
     } else if (EVENT() == EVENT::AlertKey && KEYCODE() == KEY::MouseRight) {
       if (FIELD() == ctl::ALLCABLIST) AllCabsMenu(ST, static_cast<std::size_t>(CHOICE(ctl::ALLCABLIST)));
-      if (FIELD() == ctl::FAVCABLIST) FavouritesMenu(ST, static_cast<std::size_t>(CHOICE(ctl::FAVCABLIST)));
+      if (FIELD() == ctl::FAVCABLIST) {
+        ChooseFavourite();
+        FavouritesMenu(ST, static_cast<std::size_t>(CHOICE(ctl::FAVCABLIST)));
+      }
     }
     return level;
   }
@@ -171,9 +175,18 @@ class MainWindow final : public LibrarianWindow, private ReplyView {
   // The drivers' notifications are alerted here, and the resizer measures the designed
   // window, before the saved geometry is restored.
   void Opening() override {
-    for (UINT message : kMidiNotifications) WinAlert(message, std::nullopt, 6);
+    for (UINT message : kMidiNotifications) WinAlert(message, std::nullopt, KX_ALERT_POST_EVENT | KX_ALERT_PASS_ON);
     SetAnchors();
     AddItem(resizer_);
+  }
+
+  // A favourite the user chose, by a click, a key or for its menu, becomes the current cab
+  // row, as a cab chosen in "All Cabs" does, so that a file dropped next overwrites the cab
+  // the user last chose; "All Cabs" highlights it too. False when no favourite is highlighted.
+  bool ChooseFavourite() {
+    if (!FAV_QUEUE.Get(static_cast<std::size_t>(CHOICE(ctl::FAVCABLIST)))) return false;
+    HighlightCab(MakeCabCurrent(FAV_QUEUE->CabNum));
+    return true;
   }
 
   // ReplyView

@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "app/current_cab.h"
 #include "app/globals.h"
 #include "app/sysex_reply.h"
 #include "app/sysex_templates.h"
@@ -15,13 +16,9 @@ namespace {
 struct ApplyReply {
   ReplyView& view;
 
-  // The device's current cab becomes the current row of both queues. For a cab the list does
-  // not hold, the buffers name that cab as a factory cab without a name, so an upload dropped
-  // now is refused rather than aimed at a cab we cannot name.
+  // The device's current cab becomes the current row of both queues.
   void operator()(const sysex::CabNumberReply& reply) const {
-    CAB_QUEUE.Clear();
-    CAB_QUEUE->CabNum = reply.CabNum;
-    view.HighlightCab(CAB_QUEUE.Get(&CAB_QUEUE_ROW::CabNum) ? CAB_QUEUE.Pointer() : 0);
+    view.HighlightCab(MakeCabCurrent(reply.CabNum));
     FAV_QUEUE.Clear();
     FAV_QUEUE->CabNum = reply.CabNum;
     view.HighlightFavourite(FAV_QUEUE.Get(&FAV_QUEUE_ROW::CabNum) ? FAV_QUEUE.Pointer() : 0);

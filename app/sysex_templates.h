@@ -2,7 +2,9 @@
 // The unit's system-exclusive messages, as the hexadecimal text they are built from.
 // Every message: F0 00 01 74 03, a function byte, data, a checksum (XOR of all bytes
 // before it, AND 7Fh) and F7. Fixed messages are sent exactly as written here; the
-// select and rename messages are patched at run time.
+// select and rename messages are patched at run time. Byte numbers count from 1 (F0 is
+// byte 1), in every message the librarian builds or reads.
+#include <cstddef>
 #include <string_view>
 
 #include "platform/win/types.h"
@@ -18,8 +20,15 @@ inline constexpr BYTE FN_CAB_FILE = 0x7A;  // a cab file starts with it
 inline constexpr BYTE FN_CAB_FILE_DATA = 0x7B;
 inline constexpr BYTE FN_CAB_FILE_END = 0x7C;
 
-// Byte 7 of a cab file that carries no slot of its own.
+inline constexpr int FUNCTION_BYTE = 6;
+// A cab file's slot, or CAB_FILE_ANY_SLOT for a file that carries no slot of its own.
+inline constexpr int CAB_FILE_SLOT_BYTE = 7;
 inline constexpr BYTE CAB_FILE_ANY_SLOT = 0x7F;
+
+// Byte n of a message; the caller has checked that the message is that long.
+inline BYTE ByteAt(std::string_view message, int n) {
+  return static_cast<BYTE>(message[static_cast<std::size_t>(n - 1)]);
+}
 
 // Block-parameter ids (byte 9) and block ids (byte 7).
 inline constexpr BYTE PARAM_LEFT_CAB = 0x00;

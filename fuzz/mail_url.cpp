@@ -10,24 +10,15 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "links/link_text.h"
-#include "links/linkbright_class.h"
 #include "platform/win/system/ascii_text.h"
+#include "tests/support/escaped_mail_url.h"
 
-namespace {
-
-std::string Escaped(const std::string& url) {
-  vrLinkbrightClass link;
-  link.URLToRun = url;
-  link.MakeEmailURLSafe();
-  return link.URLToRun;
-}
-
-}  // namespace
+using test_support::EscapedMailUrl;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
   const std::string url = input.Rest();
-  const std::string once = Escaped(url);
+  const std::string once = EscapedMailUrl(url);
   FUZZ_CHECK(once.size() <= links::kUrlWidth);
 
   const size_t body = win::Lower(once).find("&body=");
@@ -43,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  std::to_string(i));
     }
   }
-  if (!cut && (once.empty() || once.front() != '"')) FUZZ_CHECK(Escaped(once) == once, once);
+  if (!cut && (once.empty() || once.front() != '"')) FUZZ_CHECK(EscapedMailUrl(once) == once, once);
   return 0;
 }

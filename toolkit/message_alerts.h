@@ -10,12 +10,12 @@
 
 #include "platform/win/types.h"
 
-// Action bits of an alert (default 6).
+// Action bits of an alert.
 inline constexpr LONG KX_ALERT_ANSWER_TRUE = 1;    // answer 1 (when bit 2 is clear)
 inline constexpr LONG KX_ALERT_PASS_ON = 2;        // the previous procedure answers
 inline constexpr LONG KX_ALERT_POST_EVENT = 4;     // post the toolkit event
 inline constexpr LONG KX_ALERT_NATIVE_EVENT = 8;   // post a runtime event instead
-inline constexpr LONG KX_ALERT_DEFAULT_ACTION = 6;
+inline constexpr LONG KX_ALERT_DEFAULT_ACTION = KX_ALERT_POST_EVENT | KX_ALERT_PASS_ON;
 
 // Toolkit events, numbered from the thread's base event.
 inline constexpr int KX_EVENT_BASE = 0x500;                       // any other alerted message

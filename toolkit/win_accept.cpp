@@ -64,7 +64,9 @@ void PostEvent(const hw::AlertRow& row, UINT message, WPARAM wParam, LPARAM lPar
   if (row.ACTION & KX_ALERT_NATIVE_EVENT) {
     if (int event = NativeEventOf(message)) POST(event, 0, THREAD());
   } else if (row.ACTION & KX_ALERT_POST_EVENT) {
-    POST(ToolkitEventOf(message, wParam, lParam), 0, row.THREAD);
+    // The event carries nothing of the message, whose slot holds the latest: one that waits
+    // (its window beneath a modal one) stands for every message since.
+    PostOnce(ToolkitEventOf(message, wParam, lParam), 0, row.THREAD);
   }
 }
 

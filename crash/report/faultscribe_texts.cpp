@@ -5,6 +5,7 @@
 
 #include "crash/faultscribe.h"
 #include "crash/write/text_file.h"
+#include "platform/rt/fatal_error.h"
 #include "platform/win/files/write_all.h"
 #include "platform/win/modules/module_file_name.h"
 #include "platform/win/modules/own_memory.h"
@@ -145,13 +146,15 @@ crash::ShortText FaultscribeClass::_LookupExceptionCode(ULONG code) {
 }
 
 ULONG_PTR FaultscribeClass::_GetAssert(ULONG_PTR stackPointer, ULONG_PTR framePointer) {
-  if (framePointer <= stackPointer || framePointer - stackPointer <= 70) return 0;
-  return TextAt(stackPointer + 60, "Assertion") ? stackPointer + 60 : 0;
+  if (framePointer <= stackPointer || framePointer - stackPointer <= rt::kMessageFrameSpan) return 0;
+  const ULONG_PTR text = stackPointer + rt::kAssertionTextAt;
+  return TextAt(text, "Assertion") ? text : 0;
 }
 
 ULONG_PTR FaultscribeClass::_GetOtherMessage(ULONG_PTR stackPointer, ULONG_PTR framePointer) {
-  if (framePointer <= stackPointer || framePointer - stackPointer <= 70) return 0;
-  return TextAt(stackPointer + 44, "Index out of range") ? stackPointer + 44 : 0;
+  if (framePointer <= stackPointer || framePointer - stackPointer <= rt::kMessageFrameSpan) return 0;
+  const ULONG_PTR text = stackPointer + rt::kMessageTextAt;
+  return TextAt(text, "Index out of range") ? text : 0;
 }
 
 void FaultscribeClass::DeleteDumpFile() {

@@ -8,7 +8,7 @@ void BytePipe::Push(std::vector<BYTE> bytes, Clock::time_point due) {
   {
     std::lock_guard guard(lock_);
     if (!pieces_.empty()) due = std::max(due, pieces_.back().due);
-    pieces_.push_back({std::move(bytes), due});
+    pieces_.push_back({std::move(bytes), due, 0});
   }
   changed_.notify_all();
 }
@@ -29,8 +29,12 @@ bool BytePipe::Receive(const Sink& sink, std::chrono::milliseconds timeout) {
       auto wakeAt = pieces_.empty() ? until : std::min(until, pieces_.front().due);
       changed_.wait_until(guard, wakeAt);
     }
-    bytes = std::move(pieces_.front().bytes);
-    pieces_.pop_front();
+    Piece& front = pieces_.front();
+    size_t count = std::min(front.bytes.size() - front.handed, kLargestReceive);
+    auto from = front.bytes.begin() + static_cast<std::ptrdiff_t>(front.handed);
+    bytes.assign(from, from + static_cast<std::ptrdiff_t>(count));
+    front.handed += count;
+    if (front.handed == front.bytes.size()) pieces_.pop_front();
     // Still counts as pending until the sink has taken it, so an idle check never falls
     // between the pipe and the reader.
     handing_ = true;

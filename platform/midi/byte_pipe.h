@@ -1,7 +1,7 @@
 #pragma once
 // An input port fed from inside the process (the simulated device, tests). Each pushed
-// piece reaches the reader as one piece, never before its due time and never before the
-// pieces pushed earlier.
+// piece reaches the reader whole, or in parts of kLargestReceive bytes when longer, never
+// before its due time and never before the pieces pushed earlier.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -26,6 +26,7 @@ class BytePipe : public InputPort {
   struct Piece {
     std::vector<BYTE> bytes;
     Clock::time_point due;
+    size_t handed = 0;  // bytes already given to the reader
   };
 
   std::mutex lock_;

@@ -10,7 +10,7 @@ BYTE Checksum(std::span<const BYTE> bytes) {
   return sum & 0x7F;
 }
 
-bool IsSoundMessage(std::span<const BYTE> message) {
+bool IsWellFramedMessage(std::span<const BYTE> message) {
   if (message.size() < kShortestMessage) return false;
   if (!std::equal(std::begin(kDeviceHeader), std::end(kDeviceHeader), message.begin())) return false;
   if (message.back() != 0xF7) return false;

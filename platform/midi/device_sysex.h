@@ -15,7 +15,7 @@ inline constexpr size_t kShortestMessage = 8;  // header, function, checksum, F7
 
 BYTE Checksum(std::span<const BYTE> bytesBeforeChecksum);
 // True when the message has the header, ends in F7h and its checksum is right.
-bool IsSoundMessage(std::span<const BYTE> message);
+bool IsWellFramedMessage(std::span<const BYTE> message);
 std::vector<BYTE> FrameMessage(BYTE function, std::span<const BYTE> data);
 // Recomputes the checksum of a framed message after its data changed.
 void Reseal(std::vector<BYTE>& message);

@@ -9,10 +9,16 @@
 namespace midi {
 
 namespace {
-// Input that waits for the program to queue a buffer is held up to this much; beyond it
-// the reader stops taking bytes, so the device side holds them instead.
-constexpr size_t kMaxBacklog = 1 << 20;
+// What waits for the program (messages held for a buffer, notices posted and not yet taken)
+// is kept up to this much; beyond it the reader stops taking bytes, so the device side holds
+// them instead.
+constexpr size_t kMaxHeldUp = 1 << 20;
+// What one message costs to keep besides its own bytes, whether held here or posted to the
+// window: it bounds a flood of short messages as the bytes bound a flood of long ones.
+constexpr size_t kMessageCost = 64;
 constexpr auto kReceiveSlice = std::chrono::milliseconds(200);
+
+size_t CostOf(const InputItem& item) { return item.bytes.size() + kMessageCost; }
 }  // namespace
 
 InputConnection::InputConnection(HMIDIIN handle, std::unique_ptr<InputPort> port, HWND window, DWORD flags)
@@ -34,8 +40,9 @@ MMRESULT InputConnection::AddBuffer(MIDIHDR* header) {
     header->dwBytesRecorded = 0;
     header->dwFlags = (header->dwFlags & ~MHDR_DONE) | MHDR_INQUEUE;
     buffers_.push_back(header);
+    canMove_.notify_all();
   }
-  // Waiting input moves on from the reader thread.
+  // Waiting input moves on from the reader thread, whether it waits for the port or not.
   port_->Wake();
   return MMSYSERR_NOERROR;
 }
@@ -51,10 +58,10 @@ void InputConnection::Stop() {
   std::lock_guard guard(lock_);
   started_ = false;
   backlog_.clear();
-  backlogBytes_ = 0;
+  backlogCost_ = 0;
   frontOffset_ = 0;
   if (!buffers_.empty() && buffers_.front()->dwBytesRecorded > 0) ReturnFrontBufferLocked();
-  drained_.notify_all();
+  canMove_.notify_all();
 }
 
 void InputConnection::Reset() {
@@ -75,8 +82,10 @@ MMRESULT InputConnection::Close() {
 
 bool InputConnection::Busy() {
   // The port first: whatever it hands over afterwards is already in the backlog.
-  if (port_->Pending()) return true;
+  bool portPending = port_->Pending();
   std::lock_guard guard(lock_);
+  // Past the limit the port's bytes wait for the program, as a long message waits for a buffer.
+  if (portPending && (receiving_ || !OverLimitLocked())) return true;
   if (backlog_.empty()) return false;
   return backlog_.front().kind != InputItem::Kind::SysEx || !buffers_.empty();
 }
@@ -86,7 +95,7 @@ void InputConnection::EndReader() {
   stopping_ = true;
   {
     std::lock_guard guard(lock_);
-    drained_.notify_all();
+    canMove_.notify_all();
   }
   port_->Wake();
   reader_.join();
@@ -94,16 +103,23 @@ void InputConnection::EndReader() {
 
 void InputConnection::Run() {
   auto sink = [this](std::span<const BYTE> bytes) { Take(bytes); };
+  std::unique_lock guard(lock_);
   while (!stopping_) {
-    {
-      std::unique_lock guard(lock_);
-      DeliverLocked();
-      if (backlogBytes_ > kMaxBacklog) {
-        drained_.wait_for(guard, kReceiveSlice);
-        continue;
-      }
+    DeliverLocked();
+    if (OverLimitLocked()) {
+      // Only the program moves things on from here: a buffer for the long message in front,
+      // or notices taken off its queue.
+      canMove_.wait(guard, [this] {
+        return stopping_ || !OverLimitLocked() || (!backlog_.empty() && !buffers_.empty());
+      });
+      continue;
     }
-    if (!port_->Receive(sink, kReceiveSlice)) break;
+    receiving_ = true;
+    guard.unlock();
+    bool open = port_->Receive(sink, kReceiveSlice);
+    guard.lock();
+    receiving_ = false;
+    if (!open) break;
   }
 }
 
@@ -113,7 +129,7 @@ void InputConnection::Take(std::span<const BYTE> bytes) {
   std::vector<InputItem> items;
   parser_.Feed(bytes, items);
   for (auto& item : items) {
-    backlogBytes_ += item.bytes.size() + 1;
+    backlogCost_ += CostOf(item);
     backlog_.push_back(std::move(item));
   }
   DeliverLocked();
@@ -124,10 +140,11 @@ void InputConnection::DeliverLocked() {
     InputItem& item = backlog_.front();
     switch (item.kind) {
       case InputItem::Kind::Data:
-        Post(moreData_ && backlog_.size() > 1 ? MM_MIM_MOREDATA : MM_MIM_DATA, static_cast<LPARAM>(item.message));
+        PostCountedLocked(moreData_ && backlog_.size() > 1 ? MM_MIM_MOREDATA : MM_MIM_DATA,
+                          static_cast<LPARAM>(item.message));
         break;
       case InputItem::Kind::Error:
-        Post(MM_MIM_ERROR, static_cast<LPARAM>(item.message));
+        PostCountedLocked(MM_MIM_ERROR, static_cast<LPARAM>(item.message));
         break;
       case InputItem::Kind::SysEx:
         if (!DeliverSysExLocked(item)) return;
@@ -136,15 +153,14 @@ void InputConnection::DeliverLocked() {
         // The buffer is reused from its start, so the program keeps receiving.
         MIDIHDR* current = buffers_.empty() ? nullptr : buffers_.front();
         if (current) current->dwBytesRecorded = 0;
-        Post(MM_MIM_LONGERROR, reinterpret_cast<LPARAM>(current));
+        PostCountedLocked(MM_MIM_LONGERROR, reinterpret_cast<LPARAM>(current));
         break;
       }
     }
-    backlogBytes_ -= item.bytes.size() + 1;
+    backlogCost_ -= CostOf(item);
     backlog_.pop_front();
     frontOffset_ = 0;
   }
-  drained_.notify_all();
 }
 
 bool InputConnection::DeliverSysExLocked(InputItem& item) {
@@ -173,8 +189,27 @@ void InputConnection::ReturnFrontBufferLocked() {
   Post(MM_MIM_LONGDATA, reinterpret_cast<LPARAM>(buffer));
 }
 
+bool InputConnection::OverLimitLocked() const { return backlogCost_ + postedNotices_ * kMessageCost > kMaxHeldUp; }
+
 void InputConnection::Post(UINT message, LPARAM lParam) {
   if (window_) PostMessageA(window_, message, reinterpret_cast<WPARAM>(handle_), lParam);
+}
+
+void InputConnection::PostCountedLocked(UINT message, LPARAM lParam) {
+  if (!window_) return;
+  // The connection may be closed and gone by the time the program takes the notice.
+  auto taken = [connection = weak_from_this()] {
+    if (auto alive = connection.lock()) alive->NoticeTaken();
+  };
+  if (win::PostMessageWithReceipt(window_, message, reinterpret_cast<WPARAM>(handle_), lParam, std::move(taken))) {
+    ++postedNotices_;
+  }
+}
+
+void InputConnection::NoticeTaken() {
+  std::lock_guard guard(lock_);
+  --postedNotices_;
+  if (!OverLimitLocked()) canMove_.notify_all();
 }
 
 }  // namespace midi

@@ -1,6 +1,8 @@
 #pragma once
 // One open input device: a reader thread takes the port's bytes, splits them into
 // messages and posts them to the callback window, filling the queued buffers in order.
+// What waits for the program, held here or posted and not yet taken, is bounded: past the
+// bound the reader leaves the bytes with the port until the program catches up.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -14,7 +16,7 @@
 
 namespace midi {
 
-class InputConnection {
+class InputConnection : public std::enable_shared_from_this<InputConnection> {
  public:
   InputConnection(HMIDIIN handle, std::unique_ptr<InputPort> port, HWND window, DWORD flags);
   ~InputConnection();
@@ -36,7 +38,11 @@ class InputConnection {
   void DeliverLocked();
   bool DeliverSysExLocked(InputItem& item);
   void ReturnFrontBufferLocked();
+  bool OverLimitLocked() const;
   void Post(UINT message, LPARAM lParam);
+  // Posts a notice of one message, counted until the program takes it off its queue.
+  void PostCountedLocked(UINT message, LPARAM lParam);
+  void NoticeTaken();
   void EndReader();
 
   const HMIDIIN handle_;
@@ -45,13 +51,15 @@ class InputConnection {
   const bool moreData_;
 
   std::mutex lock_;
-  std::condition_variable drained_;
+  std::condition_variable canMove_;  // a buffer was queued, notices were taken, or stopping
   std::deque<MIDIHDR*> buffers_;
   std::deque<InputItem> backlog_;
-  size_t backlogBytes_ = 0;
-  size_t frontOffset_ = 0;  // bytes of the front system-exclusive item already delivered
+  size_t backlogCost_ = 0;
+  size_t postedNotices_ = 0;  // posted, and not yet taken by the program's pump
+  size_t frontOffset_ = 0;    // bytes of the front system-exclusive item already delivered
   StreamParser parser_;
   bool started_ = false;
+  bool receiving_ = false;  // the reader is inside the port's Receive
   std::atomic<bool> stopping_{false};
   std::thread reader_;
 };

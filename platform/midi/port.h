@@ -1,6 +1,7 @@
 #pragma once
 // What a back-end offers for one open device: a byte stream from it, a byte stream to it.
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <span>
 
@@ -8,12 +9,16 @@
 
 namespace midi {
 
+// The most bytes one Receive hands over: a reader that stops receiving leaves the rest with
+// the port, so what it has taken stays bounded.
+inline constexpr size_t kLargestReceive = 4096;
+
 class InputPort {
  public:
   using Sink = std::function<void(std::span<const BYTE>)>;
   virtual ~InputPort() = default;
-  // Waits up to `timeout` for input and hands what arrived to `sink` on the calling
-  // thread. False once the port has failed for good.
+  // Waits up to `timeout` for input and hands what arrived, at most kLargestReceive bytes in
+  // one piece, to `sink` on the calling thread. False once the port has failed for good.
   virtual bool Receive(const Sink& sink, std::chrono::milliseconds timeout) = 0;
   // Ends a Receive that is waiting (from any thread).
   virtual void Wake() = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The control kinds the program's windows use. Inside the screen only.
 #include <QButtonGroup>
+#include <optional>
 #include <vector>
 
 #include "platform/qt/control_view.h"
@@ -14,12 +15,12 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
-class QTreeView;
 
 namespace qtscreen {
 
 class EtchedGroup;
 class ListModel;
+class ListTree;
 
 // Buttons and choices (button_views.cpp).
 class ButtonView final : public ControlView {
@@ -156,10 +157,13 @@ class ListView final : public ControlView {
 
  private:
   void ApplyColumns();
+  // A right click, by the mouse or the keyboard; its menu opens at `menuAt`, or at the mouse.
+  void RightClicked(int row, int column, std::optional<QPoint> menuAt);
+  void MenuKey();
   // The user dragged a header: the runtime moves the column, and the header shows the
   // runtime's order again (the format is the one order of the columns).
   void ColumnDragged(int fromVisual, int toVisual);
-  QTreeView* tree_;
+  ListTree* tree_;
   ListModel* model_;
 };
 

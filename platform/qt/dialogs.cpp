@@ -19,6 +19,8 @@
 namespace qtscreen {
 namespace {
 
+std::optional<QPoint> gNextPopupAt;  // a menu asked for from the keyboard
+
 QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The label a button shows, without its mnemonic marker, for comparing.
@@ -151,14 +153,18 @@ std::optional<std::string> ShowFileDialog(const rt::FileRequest& request, QWidge
   return dialog.selectedFiles().front().toStdString();
 }
 
+void PlaceNextPopup(std::optional<QPoint> onScreen) { gNextPopupAt = onScreen; }
+
 int ShowPopup(const rt::PopupRequest& request, QWidget* owner) {
+  const QPoint at = gNextPopupAt.value_or(QCursor::pos());
+  gNextPopupAt.reset();
   QMenu menu(owner);
   std::vector<QAction*> entries;
   for (const std::string& entry : request.entries) {
     if (entry == "-") menu.addSeparator();
     else entries.push_back(menu.addAction(Text(entry)));
   }
-  QAction* chosen = menu.exec(QCursor::pos());
+  QAction* chosen = menu.exec(at);
   const auto it = std::find(entries.begin(), entries.end(), chosen);
   return chosen && it != entries.end() ? static_cast<int>(it - entries.begin() + 1) : 0;
 }

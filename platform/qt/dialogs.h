@@ -1,6 +1,7 @@
 #pragma once
 // The runtime's user dialogs as real Qt dialogs: message boxes, file choosers, popup
 // menus and the beep. Each runs modally and returns the runtime's answer.
+#include <QPoint>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,11 @@ namespace qtscreen {
 int ShowMessage(const rt::MessageRequest& request, QWidget* owner = nullptr);
 // The chosen path; nullopt when cancelled.
 std::optional<std::string> ShowFileDialog(const rt::FileRequest& request, QWidget* owner = nullptr);
-// Opens at the mouse; the chosen entry from 1, separators ("-") not counted; 0 when none.
+// Opens at the mouse, or where PlaceNextPopup said; the chosen entry from 1, separators ("-")
+// not counted; 0 when none.
 int ShowPopup(const rt::PopupRequest& request, QWidget* owner = nullptr);
+// Where the next popup opens (a point of the screen): a menu asked for from the keyboard opens
+// at the row it is for, not wherever the mouse happens to rest. nullopt: at the mouse.
+void PlaceNextPopup(std::optional<QPoint> onScreen);
 
 }  // namespace qtscreen

@@ -1,14 +1,13 @@
 #include <QComboBox>
-#include <QEvent>
 #include <QHeaderView>
-#include <QMouseEvent>
-#include <QTreeView>
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
+#include <optional>
 
 #include "platform/qt/control_views.h"
+#include "platform/qt/dialogs.h"
 #include "platform/qt/list_model.h"
+#include "platform/qt/list_tree.h"
 #include "platform/qt/window_view.h"
 #include "platform/rt/props.h"
 #include "platform/rt/user_action.h"
@@ -16,34 +15,16 @@
 namespace qtscreen {
 namespace {
 
-// A right press on a list's rows goes to the runtime with the row and column under the
-// mouse (0 for the space below the rows), before any menu the program opens for it.
-class RightClickFilter final : public QObject {
- public:
-  RightClickFilter(QTreeView* tree, std::function<void(int, int)> onCell) : QObject(tree), tree_(tree), onCell_(std::move(onCell)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::RightButton) return QObject::eventFilter(watched, event);
-    const QModelIndex index = tree_->indexAt(mouse->position().toPoint());
-    onCell_(index.isValid() ? index.row() + 1 : 0, index.isValid() ? index.column() + 1 : 0);
-    return true;
-  }
-
- private:
-  QTreeView* tree_;
-  std::function<void(int, int)> onCell_;
-};
-
 // Pixels either side of a header's edge where the user can resize its column.
 constexpr int kEdgeGrip = 3;
 
 }  // namespace
 
 ListView::ListView(WindowView& view, int field)
-    : ControlView(view, field), tree_(new QTreeView(&view)), model_(new ListModel(view.Runtime(), field, tree_)) {
+    : ControlView(view, field),
+      tree_(new ListTree(&view, {.rightPress = [this](int row, int column) { RightClicked(row, column, std::nullopt); },
+                                 .menuKey = [this] { MenuKey(); }})),
+      model_(new ListModel(view.Runtime(), field, tree_)) {
   SetWidget(tree_);
   tree_->setModel(model_);
   tree_->setItemDelegate(new IndentDelegate(*model_, view.Units(), tree_));
@@ -55,14 +36,13 @@ ListView::ListView(WindowView& view, int field)
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_->header()->setStretchLastSection(false);
   tree_->header()->setSectionsMovable(false);
-  tree_->viewport()->installEventFilter(new RightClickFilter(tree_, [this](int row, int column) {
-    Acted(rt::user::RightClick(Runtime(), Field(), row, column));
-    Sync();
-  }));
+  // Only the user's own click or key chooses a row; wherever else Qt moved the current row, the
+  // list shows the runtime's choice again.
   QObject::connect(tree_->selectionModel(), &QItemSelectionModel::currentRowChanged, tree_,
                    [this](const QModelIndex& current) {
-                     if (syncing_ || !current.isValid()) return;
-                     Acted(rt::user::Select(Runtime(), Field(), current.row() + 1, current.column() + 1));
+                     if (syncing_) return;
+                     if (tree_->UserMoving() && current.isValid())
+                       Acted(rt::user::Select(Runtime(), Field(), current.row() + 1, current.column() + 1));
                      Sync();
                    });
   QObject::connect(tree_, &QTreeView::doubleClicked, tree_, [this](const QModelIndex& index) {
@@ -78,6 +58,26 @@ ListView::ListView(WindowView& view, int field)
 ListView::~ListView() = default;
 
 QWidget* ListView::MouseWidget() const { return tree_->viewport(); }
+
+void ListView::RightClicked(int row, int column, std::optional<QPoint> menuAt) {
+  PlaceNextPopup(menuAt);
+  Acted(rt::user::RightClick(Runtime(), Field(), row, column));
+  Sync();
+}
+
+// The keyboard's right click is one on the highlighted row, and its menu opens just below
+// that row (at the list's top without one).
+void ListView::MenuKey() {
+  const int choice = Runtime().Choice(Field());
+  const int row = choice >= 1 && choice <= model_->rowCount() ? choice : 0;
+  QPoint at = tree_->viewport()->rect().topLeft();
+  if (row != 0) {
+    const QModelIndex index = model_->index(row - 1, 0);
+    tree_->scrollTo(index);
+    at = tree_->visualRect(index).bottomLeft();
+  }
+  RightClicked(row, 0, tree_->viewport()->mapToGlobal(at));
+}
 
 void ListView::ApplyColumns() {
   const auto& columns = model_->Columns();

@@ -17,8 +17,7 @@ namespace rt {
 namespace {
 
 constexpr std::size_t kFrameSize = 320;
-constexpr std::size_t kAssertionAt = 60;
-constexpr std::size_t kMessageAt = 44;
+static_assert(kFrameSize > kMessageFrameSpan, "a reporter reads no message from a frame this small");
 
 // A message built without the heap (the heap may be what broke).
 class MessageText {
@@ -43,7 +42,7 @@ class MessageText {
   std::size_t Length() const { return length_; }
 
  private:
-  char text_[kFrameSize - kMessageAt] = {};
+  char text_[kFrameSize - kMessageTextAt] = {};
   std::size_t length_ = 0;
 };
 
@@ -183,7 +182,7 @@ std::terminate_handler gPreviousTerminate = nullptr;
   } else {
     message << "Unhandled exception: terminate called without one";
   }
-  rt_RaiseFatalError(code, FrameWith(kMessageAt, message));
+  rt_RaiseFatalError(code, FrameWith(kMessageTextAt, message));
   if (gPreviousTerminate) gPreviousTerminate();
   std::abort();
 }
@@ -194,7 +193,7 @@ void AssertionFailed(const char* expression, const char* file, int line) {
   MessageText message;
   message << "Assertion failed: " << expression << ", file " << file << ", line "
           << static_cast<unsigned long long>(line);
-  rt_RaiseFatalError(EXCEPTION_FATAL_APP_EXIT, FrameWith(kAssertionAt, message));
+  rt_RaiseFatalError(EXCEPTION_FATAL_APP_EXIT, FrameWith(kAssertionTextAt, message));
   EndWith(message);
 }
 
@@ -202,7 +201,7 @@ void IndexOutOfRange(std::size_t index, std::size_t count) {
   MessageText message;
   message << "Index out of range: " << static_cast<unsigned long long>(index) << " of "
           << static_cast<unsigned long long>(count);
-  rt_RaiseFatalError(EXCEPTION_ARRAY_BOUNDS_EXCEEDED, FrameWith(kMessageAt, message));
+  rt_RaiseFatalError(EXCEPTION_ARRAY_BOUNDS_EXCEEDED, FrameWith(kMessageTextAt, message));
   EndWith(message);
 }
 

@@ -4,7 +4,9 @@
 #include "platform/rt/thread_state.h"
 #include "platform/win/windows/window.h"
 
-BOOL POST(int event, int field, LONG thread) {
+namespace {
+
+BOOL Post(int event, int field, LONG thread, bool once) {
   using namespace rt::detail;
   // A back-end thread posting to the window thread does not become a runtime thread.
   if (thread != 0 && thread != static_cast<LONG>(GetCurrentThreadId())) {
@@ -12,6 +14,12 @@ BOOL POST(int event, int field, LONG thread) {
   }
   ThreadState& self = CurrentThread();
   rt::Window* window = self.dispatching ? self.dispatching : rt::TargetWindow();
-  Enqueue(self, PendingEvent{event, field, window, 0, {}});
+  Enqueue(self, PendingEvent{event, field, window, 0, {}}, once);
   return TRUE;
 }
+
+}  // namespace
+
+BOOL POST(int event, int field, LONG thread) { return Post(event, field, thread, false); }
+
+BOOL PostOnce(int event, int field, LONG thread) { return Post(event, field, thread, true); }

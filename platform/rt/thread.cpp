@@ -1,5 +1,6 @@
 #include "platform/rt/thread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 
@@ -117,8 +118,14 @@ ThreadState& CurrentThread() {
 
 ThreadState* AttachedThread() { return tAttached; }
 
-void Enqueue(ThreadState& thread, PendingEvent event) {
+void Enqueue(ThreadState& thread, PendingEvent event, bool once) {
   std::lock_guard guard(thread.lock);
+  if (once && std::any_of(thread.events.begin(), thread.events.end(), [&](const PendingEvent& waiting) {
+        return waiting.event == event.event && waiting.field == event.field && waiting.window == event.window &&
+               waiting.keyCode == event.keyCode && waiting.dropId == event.dropId;
+      })) {
+    return;
+  }
   thread.events.push_back(std::move(event));
 }
 

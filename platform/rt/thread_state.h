@@ -42,8 +42,8 @@ ThreadState& CurrentThread();
 // The calling thread's data if it has any, without making it (safe in a fault handler).
 ThreadState* AttachedThread();
 
-// Queues an event of the calling thread.
-void Enqueue(ThreadState& thread, PendingEvent event);
+// Queues an event of the calling thread; with `once`, not when the same event waits already.
+void Enqueue(ThreadState& thread, PendingEvent event, bool once = false);
 // The thread message that carries a POST from another thread (wParam event, lParam field).
 inline constexpr UINT kPostedEventMessage = 0x7FF0;
 bool PostFromAnotherThread(LONG thread, int event, int field);

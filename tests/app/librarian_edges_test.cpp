@@ -278,6 +278,55 @@ TEST(LibrarianUpload, FirstRunAsksAndAStoredSwitchStandsAsStored) {
   }
 }
 
+// The highlighted cab and the cab the unit has selected can differ (a cab highlighted for its
+// menu, a favourite chosen); a cab file names no slot and goes where the unit's selection is.
+// However the row became current, the slot overwritten is the slot the question names.
+TEST(LibrarianUpload, TheSlotOverwrittenIsTheSlotNamed) {
+  const std::string kSafetyOff = "[Preserved]\r\nGLO:SafetyMode=0\r\n";
+  struct {
+    const char* name;
+    std::string steps;  // after the unit selected user cab 91 (cab 221) by a left click
+    const char* settings;
+    int overwritten;  // the user slot that takes the file
+  } cases[] = {
+      {"a cab highlighted for its menu, the menu dismissed",
+       "answer cancel\nrightclick ALLCABLIST 225\n", "", 95},
+      {"the same with safety mode off", "answer cancel\nrightclick ALLCABLIST 225\n", kSafetyOff.c_str(), 95},
+      {"a cab whose menu added it to the favourites",
+       "answer popup \"Add To Favourites\"\nrightclick ALLCABLIST 226\n", "", 96},
+      {"a favourite chosen",
+       "answer popup \"Add To Favourites\"\nrightclick ALLCABLIST 225\nselect ALLCABLIST 221\nwait 1\n"
+       "select SHEET1 2\nselect FAVCABLIST 1\nwait 1\n",
+       "", 95},
+      {"a favourite highlighted for its menu, with safety mode off",
+       "answer popup \"Add To Favourites\"\nrightclick ALLCABLIST 227\nselect SHEET1 2\n"
+       "answer cancel\nrightclick FAVCABLIST 1\n",
+       kSafetyOff.c_str(), 97},
+      {"a Refresh after a cab highlighted for its menu",
+       "answer cancel\nrightclick ALLCABLIST 225\npress REFRESHBUTTON\nwait 3\n", "", 91},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<std::string, std::string>> files = {{"new.syx", CabFileBytes(0x7F, "Dropped")}};
+    if (*c.settings) files.emplace_back("settings.ini", c.settings);
+    const bool asks = *c.settings == 0;
+    const LibrarianRun run = RunLibrarian(ConnectScript() + "select ALLCABLIST 221\nwait 1\n" + c.steps +
+                                              (asks ? "answer message \"Yes\"\n" : "") +
+                                              "drop SHEET1 \"new.syx\"\nwait 3\ndump\n",
+                                          files);
+    ASSERT_EQ(run.status, 0) << run.Error();
+    const auto messages = run.Lines("message");
+    ASSERT_EQ(messages.size(), asks ? 1u : 0u);
+    if (asks) {
+      const std::string& question = messages[0]["text"].text;
+      EXPECT_NE(question.find("in slot " + std::to_string(c.overwritten) + " with"), std::string::npos) << question;
+    }
+    const Json& list = run.Main(0)["ALLCABLIST"];
+    for (int slot = 91; slot <= 97; ++slot)
+      EXPECT_EQ(RowCells(list, 130 + slot)[2], slot == c.overwritten ? "Dropped" : "Empty") << "user slot " << slot;
+  }
+}
+
 TEST(LibrarianRename, CancelEmptyOrBlankNameCleanedNameAndSlotsBeyondTheMessage) {
   const std::string place =
       "[RenameCab]\r\nMaximize=No\r\nMinimize=No\r\nXPos=40\r\nYPos=50\r\n";

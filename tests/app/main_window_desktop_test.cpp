@@ -1,11 +1,13 @@
 // The main window on a desktop with a window manager, used with the mouse and the keyboard
-// against the simulated unit, whose log shows what the unit received: the cab menus send
-// nothing of their own accord, and the small windows belong to the main window.
+// against the simulated unit, whose log shows what the unit received: only a user's own
+// choice of a cab sends, a dropped file goes into the slot its question names, and the small
+// windows belong to the main window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -38,6 +40,16 @@ bool IsSelect(const std::string& hex) {
 std::size_t SelectsIn(const std::vector<std::string>& lines) {
   return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), IsSelect));
 }
+
+// The selects among `lines`, in order.
+std::vector<std::string> Selects(const std::vector<std::string>& lines) {
+  std::vector<std::string> selects;
+  std::copy_if(lines.begin(), lines.end(), std::back_inserter(selects), IsSelect);
+  return selects;
+}
+
+// The start of a cab file: function 7Ah.
+bool IsCabFileStart(const std::string& hex) { return hex.rfind("F0 00 01 74 03 7A ", 0) == 0; }
 
 // The X window a window is transient for, from xprop's "window id # 0x..."; 0 for none.
 unsigned long TransientFor(const XDesktop& desktop, const std::string& window) {
@@ -103,6 +115,29 @@ class MainWindowOnADesktop : public ::testing::Test {
     return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(count, lines.size())), lines.end()};
   }
 
+  // Drags `file` from a file manager's window onto the point (x, y) of the screen and lets go.
+  void DropFile(const std::string& file, int x, int y) {
+    dragSource_ = std::make_unique<test_support::StartedChild>(std::vector<std::string>{FILE_DRAG_SOURCE, file},
+                                                               desktop_.On({.folder = folder_}));
+    const std::string source = desktop_.WaitForWindow("File Drag Source");
+    ASSERT_NE(source, "");
+    ASSERT_TRUE(desktop_.Do({"windowmove", "--sync", source, "0", "0"}));
+    const auto from = desktop_.ClientArea(source);
+    ASSERT_TRUE(from);
+    const int startX = (*from)[0] + (*from)[2] / 2, startY = (*from)[1] + (*from)[3] / 2;
+    ASSERT_TRUE(desktop_.Do({"mousemove", "--sync", std::to_string(startX), std::to_string(startY)}));
+    ASSERT_TRUE(desktop_.Do({"mousedown", "1"}));
+    // The drag follows the pointer's motion, a step at a time, as a hand moves it.
+    for (int step = 1; step <= 20; ++step) {
+      ASSERT_TRUE(desktop_.Do({"mousemove", std::to_string(startX + (x - startX) * step / 20),
+                               std::to_string(startY + (y - startY) * step / 20)}));
+      std::this_thread::sleep_for(30ms);
+    }
+    ASSERT_TRUE(desktop_.Do({"mousemove", std::to_string(x + 2), std::to_string(y + 1)}));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(desktop_.Do({"mouseup", "1"}));
+  }
+
   bool Viewable(const std::string& window) const {
     return desktop_.Property(window, "WM_STATE").value_or("").find("Normal") != std::string::npos;
   }
@@ -127,6 +162,7 @@ class MainWindowOnADesktop : public ::testing::Test {
   const std::filesystem::path folder_ = std::filesystem::current_path();
   const std::filesystem::path log_ = folder_ / "unit.log";
   std::unique_ptr<test_support::StartedChild> program_;
+  std::unique_ptr<test_support::StartedChild> dragSource_;
   std::string main_;
   std::vector<int> area_;
 };
@@ -170,6 +206,103 @@ TEST_F(MainWindowOnADesktop, RenameAndAboutBelongToTheMainWindow) {
   ASSERT_NE(about, "");
   ExpectOwnedByTheMainWindow(about);
   ASSERT_TRUE(Keys({"Escape"}));
+}
+
+// Qt gives a list a current row of its own accord: rows loaded into an empty list, the focus
+// coming in by Tab or Shift+Tab, the window activated again. None of that is the player's
+// choice, and the unit hears nothing of it; a click on a row and a key in a list are.
+TEST_F(MainWindowOnADesktop, AListThatGetsARowByItselfSendsNothing) {
+  std::ofstream(folder_ / "three.cablist", std::ios::binary) << std::string("\x03\x0A\x8C", 3);
+  Connect();
+  const std::size_t before = LogLines(log_).size();
+  ASSERT_TRUE(desktop_.ClickAt(Across(79.0 / 348), Down(78.0 / 239), 1));  // "Favourite Cabs"
+  std::this_thread::sleep_for(300ms);
+  // The empty list's menu: "Load Favourites From File...", the fourth entry.
+  ASSERT_TRUE(desktop_.ClickAt(Across(0.5), Down(0.7), 3));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(Keys({"Down", "Down", "Down", "Down", "Return"}));
+  ASSERT_NE(desktop_.WaitForWindow("Load Favourite Cabs"), "");
+  ASSERT_TRUE(desktop_.Do({"type", "--delay", "20", (folder_ / "three.cablist").string()}));
+  ASSERT_TRUE(Keys({"Return"}));
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(SentSince(before), std::vector<std::string>{}) << "favourites loaded into the empty list";
+
+  for (const char* key : {"Tab", "shift+Tab"}) {
+    for (int i = 0; i < 15; ++i) ASSERT_TRUE(Keys({key}));
+    EXPECT_EQ(SentSince(before), std::vector<std::string>{}) << key << " round the whole window";
+  }
+
+  // A click on the empty part of the list, then About and back: the window is activated again.
+  ASSERT_TRUE(desktop_.ClickAt(Across(0.5), Down(0.8), 1));
+  ASSERT_TRUE(desktop_.ClickAt(Across(116.0 / 348), Down(227.0 / 239), 1));
+  ASSERT_NE(desktop_.WaitForWindow("About Boxwright"), "");
+  ASSERT_TRUE(Keys({"Escape"}));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(desktop_.Do({"windowactivate", "--sync", main_}));
+  EXPECT_EQ(SentSince(before), std::vector<std::string>{}) << "the window activated again";
+
+  std::size_t now = LogLines(log_).size();
+  ASSERT_TRUE(desktop_.ClickAt(Across(0.3), Down(101.0 / 239), 1));  // the first favourite, cab 3
+  const std::vector<std::string> clicked = SentSince(now);
+  EXPECT_EQ(clicked, std::vector<std::string>{"F0 00 01 74 03 02 6C 00 00 00 02 00 00 01 6B F7"});
+  now = LogLines(log_).size();
+  ASSERT_TRUE(Keys({"Down"}));
+  EXPECT_EQ(SentSince(now), std::vector<std::string>{"F0 00 01 74 03 02 6C 00 00 00 09 00 00 01 60 F7"})
+      << "Down to cab 10";
+}
+
+// The Menu key and Shift+F10 open the highlighted row's menu and send nothing by themselves;
+// the menu's "Select On Axe-FX" then selects that row's cab.
+TEST_F(MainWindowOnADesktop, TheMenuKeyAndShiftF10OpenTheHighlightedRowsMenu) {
+  Connect();
+  std::size_t before = LogLines(log_).size();
+  ASSERT_TRUE(desktop_.ClickAt(Across(0.3), Down(0.6), 1));
+  const std::vector<std::string> chosen = Selects(SentSince(before));
+  ASSERT_EQ(chosen.size(), 1u) << "a left click selects the cab";
+  for (const char* key : {"Menu", "shift+F10"}) {
+    before = LogLines(log_).size();
+    ASSERT_TRUE(Keys({key}));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(Keys({"Escape"}));
+    EXPECT_EQ(SentSince(before), std::vector<std::string>{}) << key << ", then Escape out of its menu";
+    ASSERT_TRUE(Keys({key}));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(Keys({"Down", "Return"}));
+    EXPECT_EQ(SentSince(before), chosen) << key << ", then \"Select On Axe-FX\"";
+  }
+}
+
+// The unit has selected one cab (a left click), another is highlighted for its menu and the
+// menu dismissed; a cab file dropped from the file manager then goes into the highlighted
+// cab, which the question names: the program selects it on the unit before it sends the file.
+TEST_F(MainWindowOnADesktop, ADroppedFileGoesIntoTheSlotTheQuestionNames) {
+  Connect();
+  std::size_t before = LogLines(log_).size();
+  ASSERT_TRUE(desktop_.ClickAt(Across(0.3), Down(0.55), 1));
+  const std::vector<std::string> leftClicked = Selects(SentSince(before));
+  ASSERT_EQ(leftClicked.size(), 1u);
+  ASSERT_TRUE(desktop_.ClickAt(Across(0.3), Down(0.75), 3));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(Keys({"Escape"}));
+
+  before = LogLines(log_).size();
+  DropFile(BOXWRIGHT_SAMPLE_CAB, Across(0.5), Down(0.65));
+  ASSERT_NE(desktop_.WaitForWindow("Cab Upload Confirmation"), "");
+  ASSERT_TRUE(Keys({"shift+Tab", "space"}));  // from "No", the default, to "Yes"
+  const std::vector<std::string> sent = SentSince(before);
+  const auto file = std::find_if(sent.begin(), sent.end(), IsCabFileStart);
+  ASSERT_NE(file, sent.end()) << "the file was sent";
+  ASSERT_NE(file, sent.begin());
+  const std::string selectedFirst = *(file - 1);
+  ASSERT_TRUE(IsSelect(selectedFirst)) << selectedFirst;
+  EXPECT_NE(selectedFirst, leftClicked[0]) << "not the cab the left click selected";
+
+  // The highlighted cab's own "Select On Axe-FX" names the same cab.
+  before = LogLines(log_).size();
+  ASSERT_TRUE(desktop_.ClickAt(Across(0.3), Down(0.75), 3));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(Keys({"Down", "Return"}));
+  EXPECT_EQ(Selects(SentSince(before)), std::vector<std::string>{selectedFirst});
 }
 
 }  // namespace

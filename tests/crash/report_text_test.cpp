@@ -24,6 +24,7 @@ using test_support::Lines;
 using test_support::OwnPath;
 
 using test_support::FileText;
+using test_support::WriteFileText;
 
 struct Fault {
   EXCEPTION_RECORD record{};
@@ -237,6 +238,42 @@ TEST(ReportText, FileNamesComeFromTheProgramsWholePath) {
   named._SetFileNames();
   EXPECT_EQ(named.DumpFileName.Clipped(), "Faultscribe.log");
   EXPECT_EQ(named.DebugLogFileName.Clipped(), program + " DebugLog.txt");
+}
+
+// DeleteDumpFile takes away the one file the report would go to: the name the application
+// set, else the one made from the program's path, and nothing else (a link, not its target).
+TEST(ReportText, DeleteDumpFileRemovesTheReportFileAloneAndRebuildsTheNames) {
+  namespace fs = std::filesystem;
+  const std::string program = OwnPath();
+  const std::string derived = program + " Faultscribe report.txt";
+  struct Case {
+    const char* dumpFileName;
+    std::string removed;  // "" for none
+  } cases[] = {
+      {"", derived},
+      {"Faultscribe.log", "Faultscribe.log"},
+      {"link.log", "link.log"},
+      {"missing.log", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("DumpFileName '") + c.dumpFileName + "'");
+    for (const std::string& name : {derived, std::string("Faultscribe.log"), std::string("victim")})
+      WriteFileText(name, "precious");
+    fs::create_symlink("victim", "link.log");
+
+    FaultscribeClass reporter;
+    reporter.DumpFileName = c.dumpFileName;
+    reporter.DebugLogFileName = "mine.txt";
+    reporter.DeleteDumpFile();
+
+    EXPECT_EQ(reporter.DumpFileName.Clipped(), *c.dumpFileName ? c.dumpFileName : derived);
+    EXPECT_EQ(reporter.DebugLogFileName.Clipped(), program + " DebugLog.txt");
+    for (const std::string& name : {derived, std::string("Faultscribe.log"), std::string("link.log")})
+      EXPECT_EQ(fs::exists(fs::symlink_status(name)), name != c.removed) << name;
+    EXPECT_EQ(FileText("victim"), "precious");
+    fs::remove(derived);
+    fs::remove("link.log");
+  }
 }
 
 TEST(ReportText, TheFileTakesTheReportFromItsHundredAndTwentyFirstCharacter) {

@@ -4,15 +4,11 @@
 
 #include "links/link_text.h"
 #include "links/linkbright_class.h"
+#include "tests/support/escaped_mail_url.h"
 
 namespace {
 
-std::string Escaped(const std::string& url) {
-  vrLinkbrightClass link;
-  link.URLToRun = url;
-  link.MakeEmailURLSafe();
-  return link.URLToRun;
-}
+using test_support::EscapedMailUrl;
 
 TEST(MakeEmailURLSafe, EscapesEachByteClassAsAMailProgramNeeds) {
   struct Case {
@@ -38,17 +34,17 @@ TEST(MakeEmailURLSafe, EscapesEachByteClassAsAMailProgramNeeds) {
       {"trailing blanks   ", "trailing%20blanks"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(Escaped(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(EscapedMailUrl(c.in), c.out) << c.in;
 }
 
 TEST(MakeEmailURLSafe, GrowthStopsAtTheFieldsWidth) {
   std::string url(4094, 'a');
   url += "; ";  // the blank is clipped; the semicolon grows by two, one of them past the edge
-  std::string escaped = Escaped(url);
+  std::string escaped = EscapedMailUrl(url);
   EXPECT_EQ(escaped.size(), 4096u);
   EXPECT_EQ(escaped.substr(4090), "aaaa%3");
   // A long body keeps escaping up to the edge and never beyond it.
-  EXPECT_EQ(Escaped("x&body=" + std::string(3000, ' ') + "z").size(), 4096u);
+  EXPECT_EQ(EscapedMailUrl("x&body=" + std::string(3000, ' ') + "z").size(), 4096u);
 }
 
 TEST(GetHTMLString, BuildsAnchorsForWebAndMailAddresses) {

@@ -36,6 +36,27 @@ TEST(TextropeValue, SetValueFromItsOwnBytes) {
   EXPECT_EQ(t.value, "cdef");
 }
 
+// Assign replaces the value whole, trailing blanks and all; GetVal gives it back as it is and
+// ClipLen measures it without its trailing blanks (only 20h counts as a blank).
+TEST(TextropeValue, AssignGetValAndClipLen) {
+  struct Case {
+    std::string assigned;
+    LONG clipLen;
+  } cases[] = {
+      {"abc  ", 3}, {"  abc", 5}, {"   ", 0}, {"a\0 "s, 2}, {"a \0"s, 3}, {"a\t", 2}, {"x", 1}, {"", 0},
+  };
+  for (const auto& c : cases) {
+    Textrope t;
+    t.SetValue("an older, longer value");
+    t.base64 = 1;
+    t.Assign(c.assigned);
+    EXPECT_EQ(t.value, c.assigned) << "'" << c.assigned << "'";
+    EXPECT_EQ(t.GetVal(), c.assigned) << "'" << c.assigned << "'";
+    EXPECT_EQ(t.ClipLen(), c.clipLen) << "'" << c.assigned << "'";
+    EXPECT_EQ(t.base64, c.assigned.empty() ? 1 : 0) << "an empty value leaves the flags alone";
+  }
+}
+
 TEST(TextropeValue, AppendAndPrependFlagMatrix) {
   struct Case {
     const char* start;
@@ -236,20 +257,25 @@ TEST(TextropeValue, MethodsCallThroughTheObject) {
   struct Counting : Textrope {
     int sets = 0;
     LONG lengths = 0;
+    LONG clipLengths = 0;
     void SetValue(std::string_view v, LONG clip) override {
       ++sets;
       Textrope::SetValue(v, clip);
     }
     LONG LengthA() override { return lengths; }
+    LONG ClipLength() override { return clipLengths; }
   } t;
   t.Append("a", 0);
   t.Prepend("b", 0);
   t.Crop(1, 1);
-  EXPECT_EQ(t.sets, 3);
-  EXPECT_EQ(t.value, "b");
+  t.Assign("c ");
+  EXPECT_EQ(t.sets, 4);
+  EXPECT_EQ(t.value, "c ");
   t.lengths = 42;
   EXPECT_EQ(t.Length(), 42);
   EXPECT_EQ(t.Len(), 42);
+  t.clipLengths = 7;
+  EXPECT_EQ(t.ClipLen(), 7);
 }
 
 }  // namespace

@@ -175,7 +175,8 @@ TEST_F(Alerts, SlotsHoldTheLatestMessage) {
   SendMessageA(frame_, MM_MIM_DATA, 0, 22);
   std::vector<LPARAM> seen;
   while (rt::PollEvent(*window_)) seen.push_back(WinParam2());
-  EXPECT_EQ(seen, (std::vector<LPARAM>{22, 22}));
+  // The event that waits stands for both messages: it would read the same slot twice.
+  EXPECT_EQ(seen, (std::vector<LPARAM>{22}));
 
   WinAlert(WM_SYSCOMMAND);
   SendMessageA(frame_, WM_SYSCOMMAND, 0, 33);
@@ -183,6 +184,24 @@ TEST_F(Alerts, SlotsHoldTheLatestMessage) {
   EXPECT_EQ(WinParam2(), 22);  // a system command has a slot of its own
   EXPECT_EQ(WinSysEvent(1), static_cast<LONG>(WM_SYSCOMMAND));
   EXPECT_EQ(WinSysEvent(0), 0);
+}
+
+// While a modal window is open the window beneath takes no events: a flood of driver
+// notices waits there as one alert event, which reads the latest, not as one for each.
+TEST_F(Alerts, AFloodBeneathAModalWindowWaitsAsOneEvent) {
+  WinAlert(MM_MIM_OPEN, MM_MOM_OPEN, KX_ALERT_DEFAULT_ACTION);
+  rt::WindowDef modalDef = kAlertWindow;
+  modalDef.caption = "Modal";
+  rt::Window* modal = rt::OpenWindow(modalDef);
+  for (LPARAM i = 1; i <= 100000; ++i) PostMessageA(frame_, MM_MIM_DATA, 0, i);
+  while (rt::PollEvent(*modal)) {
+  }
+  rt::CloseWindow(*modal);
+  std::vector<LPARAM> seen;
+  while (rt::PollEvent(*window_)) {
+    if (EVENT() == KX_EVENT_BASE) seen.push_back(WinParam2());
+  }
+  EXPECT_EQ(seen, std::vector<LPARAM>{100000});
 }
 
 TEST_F(Alerts, ThePumpHandsEachEventItsOwnMessage) {

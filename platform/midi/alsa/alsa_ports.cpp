@@ -60,15 +60,14 @@ class AlsaInput : public InputPort {
     snd_rawmidi_poll_descriptors_revents(port_, fds.data(), static_cast<unsigned>(fds.size() - 1), &revents);
     if (revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
     if (!(revents & POLLIN)) return true;
-    BYTE buffer[4096];
-    for (;;) {
-      ssize_t count = snd_rawmidi_read(port_, buffer, sizeof buffer);
-      if (count == -EAGAIN || count == 0) return true;
-      if (count < 0) return false;
-      handing_ = true;
-      sink(std::span<const BYTE>(buffer, static_cast<size_t>(count)));
-      handing_ = false;
-    }
+    BYTE buffer[kLargestReceive];
+    ssize_t count = snd_rawmidi_read(port_, buffer, sizeof buffer);
+    if (count == -EAGAIN || count == 0) return true;
+    if (count < 0) return false;
+    handing_ = true;
+    sink(std::span<const BYTE>(buffer, static_cast<size_t>(count)));
+    handing_ = false;
+    return true;
   }
 
   void Wake() override { eventfd_write(wake_, 1); }

@@ -72,11 +72,6 @@ CabBlock Simulator::Block(BYTE id) {
   return BlockLocked(id);
 }
 
-void Simulator::SetBlock(BYTE id, const CabBlock& block) {
-  std::lock_guard guard(lock_);
-  BlockLocked(id) = block;
-}
-
 void Simulator::SetFaults(const SimulatorFaults& faults) {
   std::lock_guard guard(lock_);
   faults_ = faults;

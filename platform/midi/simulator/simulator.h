@@ -30,7 +30,7 @@ struct SimulatorFaults {
   std::chrono::milliseconds delay{0};     // every answer arrives this much later
   size_t splitInto = 0;                   // answers arrive in pieces of at most this many bytes
   size_t truncateTo = 0;                  // answers are cut to their first bytes (no F7h)
-  int forceError = -1;                    // every sound message is answered by this error status
+  int forceError = -1;                    // every well-framed message is answered by this error status
 };
 
 class Simulator {
@@ -54,7 +54,6 @@ class Simulator {
   int CabCount();
   std::string CabName(int index);
   CabBlock Block(BYTE id);
-  void SetBlock(BYTE id, const CabBlock& block);
 
   void SetFaults(const SimulatorFaults& faults);
   // Bytes sent to the program as they are (garbage, broken or long messages).

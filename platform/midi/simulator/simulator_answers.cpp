@@ -58,7 +58,7 @@ std::string SlotName(std::string name) {
 }
 
 bool IsCabFileSequel(const std::vector<BYTE>& message) {
-  return IsSoundMessage(message) && (message[kFunctionAt] == kCabFileData || message[kFunctionAt] == kCabFileEnd);
+  return IsWellFramedMessage(message) && (message[kFunctionAt] == kCabFileData || message[kFunctionAt] == kCabFileEnd);
 }
 }  // namespace
 
@@ -72,7 +72,7 @@ std::vector<std::vector<BYTE>> Simulator::AnswerLocked(const std::vector<BYTE>& 
   // Anything but the next part of a cab file breaks it off; the slot keeps what it held.
   const bool brokenOff = upload_.receiving && !IsCabFileSequel(message);
   if (brokenOff) upload_ = CabUpload{};
-  if (!IsSoundMessage(message)) return {Status(function, kBadMessage)};
+  if (!IsWellFramedMessage(message)) return {Status(function, kBadMessage)};
   if (faults_.forceError >= 0) {
     upload_ = CabUpload{};
     return {Status(function, static_cast<BYTE>(faults_.forceError & 0x7F))};

@@ -21,6 +21,7 @@ struct SentCall {
 struct QueuedMessage {
   MSG msg;
   std::shared_ptr<SentCall> sent;  // set for a SendMessage from another thread
+  std::function<void()> taken;     // the poster's receipt, run when the pump takes it
 };
 
 struct ThreadQueue {
@@ -176,18 +177,7 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LP
 LRESULT DefWindowProcA(HWND, UINT message, WPARAM, LPARAM) { return message == WM_QUERYENDSESSION ? TRUE : 0; }
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  std::shared_ptr<ThreadQueue> owner;
-  {
-    std::lock_guard table(gTableLock);
-    WindowEntry* entry = Find(hwnd);
-    if (entry) owner = entry->owner.lock();
-  }
-  if (!owner) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  Enqueue(owner, QueuedMessage{MSG{hwnd, message, wParam, lParam}, nullptr});
-  return TRUE;
+  return win::PostMessageWithReceipt(hwnd, message, wParam, lParam, nullptr);
 }
 
 BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -201,7 +191,7 @@ BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
     SetLastError(1444);  // ERROR_INVALID_THREAD_ID
     return FALSE;
   }
-  Enqueue(queue, QueuedMessage{MSG{nullptr, message, wParam, lParam}, nullptr});
+  Enqueue(queue, QueuedMessage{MSG{nullptr, message, wParam, lParam}, nullptr, nullptr});
   return TRUE;
 }
 
@@ -223,7 +213,7 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (owner == CurrentQueue()) return CallWindowProcA(proc, hwnd, message, wParam, lParam);
   auto call = std::make_shared<SentCall>();
   auto answer = call->answer.get_future();
-  Enqueue(owner, QueuedMessage{MSG{hwnd, message, wParam, lParam}, call});
+  Enqueue(owner, QueuedMessage{MSG{hwnd, message, wParam, lParam}, call, nullptr});
   return answer.get();
 }
 
@@ -247,6 +237,7 @@ BOOL PeekMessageA(MSG* msg, bool remove) {
                                                   item.msg.wParam, item.msg.lParam));
       continue;
     }
+    if (item.taken) item.taken();
     if (msg) *msg = item.msg;
     return TRUE;
   }
@@ -284,5 +275,20 @@ void SetMessageWakeHook(std::function<void()> hook) {
   auto queue = CurrentQueue();
   std::lock_guard guard(queue->lock);
   queue->wake = std::move(hook);
+}
+
+BOOL PostMessageWithReceipt(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::function<void()> taken) {
+  std::shared_ptr<ThreadQueue> owner;
+  {
+    std::lock_guard table(gTableLock);
+    WindowEntry* entry = Find(hwnd);
+    if (entry) owner = entry->owner.lock();
+  }
+  if (!owner) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  Enqueue(owner, QueuedMessage{MSG{hwnd, message, wParam, lParam}, nullptr, std::move(taken)});
+  return TRUE;
 }
 }  // namespace win

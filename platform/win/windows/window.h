@@ -59,6 +59,11 @@ namespace win {
 // every message queued for it. A screen whose own event loop waits instead of WaitMessageA
 // wakes that loop with it. An empty function removes it.
 void SetMessageWakeHook(std::function<void()> hook);
+// Posts as PostMessageA does; `taken` then runs once the owner's pump has taken the message
+// off the queue (PeekMessageA, before the message is dispatched), on that thread and outside
+// the queue's lock. A poster counts with it what still waits for the owner. A message never
+// taken (its thread ended first) never runs it; nor does a post that failed.
+BOOL PostMessageWithReceipt(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::function<void()> taken);
 // The calling thread's id if GetCurrentThreadId has made it, else 0; never makes anything,
 // so a fault handler may ask.
 DWORD KnownThreadId();

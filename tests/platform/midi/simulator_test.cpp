@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,14 +84,20 @@ TEST_F(SimulatorAnswers, CabListAnswersEveryCabInIndexOrder) {
   auto answers = Ask("F0 00 01 74 03 12 7F 7F 14 F7");
   ASSERT_EQ(answers.size(), 230u);
   EXPECT_EQ(answers[0], "F0 00 01 74 03 12 00 00 31 78 38 20 54 77 65 65 64 02 F7");  // "1x8 Tweed"
+  std::vector<std::string> names;
   for (int index = 0; index < 230; ++index) {
     auto message = Bytes(answers[index]);
-    ASSERT_TRUE(midi::IsSoundMessage(message)) << index;
+    ASSERT_TRUE(midi::IsWellFramedMessage(message)) << index;
     EXPECT_EQ(message[6] + 128 * message[7], index);
-    std::string name(message.begin() + 8, message.end() - 2);
-    EXPECT_EQ(name, index < 130 ? sim.CabName(index) : "Empty");
-    EXPECT_FALSE(name.empty());
+    names.emplace_back(message.begin() + 8, message.end() - 2);
   }
+  // Ten sizes of thirteen voices each, then the user slots.
+  const std::pair<int, const char*> listed[] = {
+      {1, "1x8 Amber"},   {12, "1x8 Iron"},     {13, "1x10 Tweed"}, {64, "2x10 Iron"}, {65, "2x12 Tweed"},
+      {100, "4x10 Willow"}, {129, "8x10 Iron"}, {130, "Empty"},     {229, "Empty"},
+  };
+  for (const auto& [index, name] : listed) EXPECT_EQ(names[index], name) << index;
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Empty"), 100);
 
   std::vector<std::string> factory(133, "F");
   sim.SetCabs(factory, {"Name"});

@@ -1,18 +1,14 @@
 #include "platform/qt/art.h"
 
 #include <QDir>
-#include <QSet>
 #include <gtest/gtest.h>
+
+#include "tests/support/distinct_colours.h"
 
 namespace qtscreen {
 namespace {
 
-int DistinctColours(const QImage& image) {
-  QSet<QRgb> colours;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
-  return static_cast<int>(colours.size());
-}
+using test_support::DistinctColours;
 
 TEST(Art, EveryIconTheWindowsAskForIsDrawn) {
   for (const char* name : {"boxwright.ico", "refresh.ico", "close.ico", "about.ico", "ok.ico", "WAOk.ico"}) {

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QSet>
 #include <QTreeView>
 #include <cstdlib>
 #include <fstream>
@@ -18,16 +17,12 @@
 #include "platform/qt/window_view.h"
 #include "platform/rt/event_loop.h"
 #include "platform/rt/user_action.h"
+#include "tests/support/distinct_colours.h"
 #include "user_at_qt_screen.h"
 
 namespace {
 
-int DistinctColours(const QImage& image) {
-  QSet<QRgb> colours;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
-  return static_cast<int>(colours.size());
-}
+using test_support::DistinctColours;
 
 // The user walks through the windows, taking their pictures.
 class WalkingScreen final : public UserAtQtScreen {

@@ -2,26 +2,21 @@
 // and checks that it is drawn and that each control stands where the layout puts it.
 #include <QDir>
 #include <QImage>
-#include <QSet>
 
 #include "platform/rt/props.h"
 #include "screen_fixture.h"
+#include "tests/support/distinct_colours.h"
 
 namespace {
 
-int DistinctColours(const QImage& image, const QRect& area) {
-  QSet<QRgb> colours;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) colours.insert(image.pixel(x, y));
-  return static_cast<int>(colours.size());
-}
+using test_support::DistinctColours;
 
 TEST_F(ScreenTest, DemoWindowScreenshot) {
   const QImage shot = view_->grab().toImage();
   ASSERT_FALSE(shot.isNull());
   ASSERT_TRUE(QDir().mkpath("screenshots"));
   ASSERT_TRUE(shot.save("screenshots/demo_window.png"));
-  EXPECT_GT(DistinctColours(shot, shot.rect()), 200) << "a drawn window, not a blank one";
+  EXPECT_GT(DistinctColours(shot), 200) << "a drawn window, not a blank one";
 
   const qtscreen::DialogUnits& units = view_->Units();
   for (int field = 1; field <= window_->Fields(); ++field) {

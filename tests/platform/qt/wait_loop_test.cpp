@@ -1,5 +1,6 @@
 #include "platform/qt/wait_loop.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -52,6 +53,40 @@ TEST(WaitLoop, AMessageAlreadyQueuedNeedsNoWait) {
   EXPECT_LT(clock.elapsed(), 1000);
   MSG msg;
   EXPECT_TRUE(PeekMessageA(&msg, true));
+}
+
+// Counts the wake-up events Qt delivers to any object.
+class WakeEventCounter final : public QObject {
+ public:
+  int count = 0;
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (event->type() == QEvent::User) ++count;
+    return QObject::eventFilter(target, event);
+  }
+};
+
+TEST(WaitLoop, OneWakeUpWaitsAtATimeWhateverTheMessagesQueued) {
+  WaitLoop wait;
+  WakeEventCounter counter;
+  QCoreApplication::instance()->installEventFilter(&counter);
+  HWND h = CreateWindowHandle(nullptr);
+  std::thread([h] {
+    for (int i = 0; i < 1000; ++i) PostMessageA(h, WM_NULL, 0, 0);
+  }).join();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(counter.count, 1);
+
+  // Once it has been delivered, the next message brings another.
+  MSG msg;
+  while (PeekMessageA(&msg, true)) {
+  }
+  std::thread([h] { PostMessageA(h, WM_NULL, 0, 0); }).join();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(counter.count, 2);
+  QCoreApplication::instance()->removeEventFilter(&counter);
+  while (PeekMessageA(&msg, true)) {
+  }
+  DestroyWindow(h);
 }
 
 }  // namespace

@@ -18,12 +18,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <functional>
 
 #include "platform/qt/art.h"
 #include "platform/rt/display.h"
 #include "platform/rt/events.h"
 #include "platform/rt/props.h"
 #include "screen_fixture.h"
+#include "when_shown.h"
 
 namespace {
 
@@ -261,6 +263,87 @@ TEST_F(ScreenTest, ARightClickHighlightsTheRowAndAlertsTheKey) {
   QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(10, list->viewport()->height() - 3));
   EXPECT_EQ(Events(), (Seen{{EVENT::AlertKey, ctl::ALLCABLIST}}));
   EXPECT_EQ(window_->Choice(ctl::ALLCABLIST), 4);
+}
+
+// Qt gives a list a current row by itself when the focus comes in, when its rows change and
+// when its window is activated; none of that is the user's choice, which only a left click on
+// a row or a navigation key makes.
+TEST_F(ScreenTest, OnlyTheUsersClickOrKeyChoosesARow) {
+  auto* list = Widget<QTreeView>("ALLCABLIST");
+  auto showsTheRuntimesChoice = [&] {
+    const int choice = window_->Choice(ctl::ALLCABLIST);
+    return choice == 0 ? !list->currentIndex().isValid() && list->selectionModel()->selectedRows().isEmpty()
+                       : list->currentIndex().row() == choice - 1 && list->selectionModel()->isRowSelected(choice - 1);
+  };
+  const std::pair<const char*, std::function<void()>> byItself[] = {
+      {"the focus comes in by Tab", [&] { list->setFocus(Qt::TabFocusReason); }},
+      {"the focus comes in by Shift+Tab", [&] { list->setFocus(Qt::BacktabFocusReason); }},
+      {"the window is activated", [&] { list->setFocus(Qt::ActiveWindowFocusReason); }},
+      {"rows are loaded",
+       [&] {
+         demo_.cabs.Buffer() = demo::CabRow{6, 4, "Loaded"};
+         demo_.cabs.Add(&demo::CabRow::CabNum);
+       }},
+      {"a letter is typed", [&] { QTest::keyClicks(list, "4x"); }},
+      {"the space below the rows is clicked",
+       [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, list->viewport()->height() - 3)); }},
+  };
+  for (int choice : {0, 2}) {
+    window_->SetChoice(ctl::ALLCABLIST, choice);
+    for (const auto& [what, happen] : byItself) {
+      SCOPED_TRACE(std::string(what) + ", highlighted row " + std::to_string(choice));
+      Widget("CONNECTBUTTON")->setFocus();
+      happen();
+      EXPECT_EQ(Events(), Seen{});
+      EXPECT_EQ(window_->Choice(ctl::ALLCABLIST), choice);
+      EXPECT_TRUE(showsTheRuntimesChoice());
+    }
+  }
+
+  const int rows = list->model()->rowCount();
+  const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Down, 3},        {Qt::Key_End, rows}, {Qt::Key_Up, rows - 1},
+                                          {Qt::Key_Home, 1},        {Qt::Key_PageDown, rows}, {Qt::Key_PageUp, 1}};
+  list->setFocus(Qt::TabFocusReason);
+  for (const auto& [key, row] : keys) {
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    QTest::keyClick(list, key);
+    EXPECT_EQ(Events(), (Seen{{EVENT::NewSelection, ctl::ALLCABLIST}}));
+    EXPECT_EQ(window_->Choice(ctl::ALLCABLIST), row);
+    EXPECT_TRUE(showsTheRuntimesChoice());
+  }
+}
+
+// The Menu key and Shift+F10 are the keyboard's right click: on the highlighted row, which
+// stays as it is, and the list's menu opens at that row.
+TEST_F(ScreenTest, TheMenuKeyIsTheKeyboardsRightClick) {
+  auto* list = Widget<QTreeView>("ALLCABLIST");
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> menuKeys[] = {{Qt::Key_Menu, Qt::NoModifier},
+                                                                {Qt::Key_F10, Qt::ShiftModifier}};
+  for (int choice : {4, 0}) {
+    window_->SetChoice(ctl::ALLCABLIST, choice);
+    for (const auto& [key, modifiers] : menuKeys) {
+      SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString() + ", highlighted row " + std::to_string(choice));
+      list->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(list, key, modifiers);
+      EXPECT_EQ(Events(), (Seen{{EVENT::AlertKey, ctl::ALLCABLIST}}));
+      EXPECT_EQ(KEYCODE(), KEY::MouseRight);
+      EXPECT_EQ(window_->Choice(ctl::ALLCABLIST), choice);
+
+      QPoint openedAt;
+      qt_test::WhenShown([&](QWidget* popup) {
+        openedAt = popup->pos();
+        QTest::keyClick(popup, Qt::Key_Escape);
+      });
+      EXPECT_EQ(screen_->Popup(rt::PopupRequest{{"Select On Axe-FX", "Add To Favourites"}}), 0);
+      const QRect row = choice == 0 ? QRect(list->viewport()->rect().topLeft(), QSize(1, 1))
+                                    : list->visualRect(list->model()->index(choice - 1, 0));
+      const QPoint expected = list->viewport()->mapToGlobal(row.bottomLeft());
+      EXPECT_LE((openedAt - expected).manhattanLength(), 4) << "opened at " << openedAt.x() << "," << openedAt.y();
+    }
+  }
+  // The left key alone, or F10 alone, is no right click.
+  QTest::keyClick(list, Qt::Key_F10);
+  EXPECT_EQ(Events(), Seen{});
 }
 
 TEST_F(ScreenTest, ChoosingATabShowsItsControls) {

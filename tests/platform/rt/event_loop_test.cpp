@@ -146,6 +146,46 @@ TEST_F(EventLoop, EventsOfAWindowBeneathWaitForItsLoop) {
   EXPECT_EQ(seen.at(0).slot, 7);
 }
 
+// A notice posted once while its window lies beneath a modal one waits there once, however
+// often it comes; POST keeps every event, and a notice taken may come again.
+thread_local int tNotices = 0;
+LRESULT NoticeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == WM_USER + 2) {
+    ++tNotices;
+    PostOnce(EVENT::User + 2);
+    return 0;
+  }
+  if (msg == WM_USER + 3) {
+    POST(EVENT::User + 3);
+    return 0;
+  }
+  return CallWindowProcA(gPrevious, h, msg, w, l);
+}
+
+TEST_F(EventLoop, ANoticePostedOnceWaitsOnceBeneathAModalWindow) {
+  rt::Window* main = rt::OpenWindow(kPlain);
+  Drain(*main);
+  rt::WindowDef modalDef = kPlain;
+  modalDef.caption = "Modal";
+  rt::Window* modal = rt::OpenWindow(modalDef);
+  gPrevious = reinterpret_cast<WNDPROC>(SetWindowLongA(main->Frame(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(NoticeProc)));
+  tNotices = 0;
+  HWND frame = main->Frame();
+  std::thread back([frame] {
+    for (int i = 0; i < 1000; ++i) PostMessageA(frame, WM_USER + 2, 0, 0);
+  });
+  for (int i = 0; i < 1000; ++i) PostMessageA(frame, WM_USER + 2, 0, 0);
+  for (int i = 0; i < 3; ++i) PostMessageA(frame, WM_USER + 3, 0, 0);
+  back.join();
+  EXPECT_EQ(Events(Drain(*modal)), std::vector<int>{EVENT::OpenWindow});
+  EXPECT_EQ(tNotices, 2000) << "every message reached the window beneath";
+  rt::CloseWindow(*modal);
+  EXPECT_EQ(Events(Drain(*main)), (std::vector<int>{EVENT::User + 2, EVENT::User + 3, EVENT::User + 3, EVENT::User + 3}));
+
+  PostMessageA(frame, WM_USER + 2, 0, 0);
+  EXPECT_EQ(Events(Drain(*main)), std::vector<int>{EVENT::User + 2}) << "taken, it comes again";
+}
+
 TEST_F(EventLoop, MessagesAndEventsFromAnotherThreadWakeTheOwner) {
   rt::UseClock(previousClock_);  // real waiting here
   rt::Window* w = rt::OpenWindow(kPlain);

@@ -6,6 +6,7 @@
 
 #include "platform/win/system/debug_output.h"
 #include "platform/win/system/system_log.h"
+#include "tests/support/file_text.h"
 #include "tests/support/system_log_listener.h"
 
 namespace {
@@ -78,12 +79,17 @@ TEST_F(SystemLog, ALogThatReadsNothingNeverHoldsTheProgramUp) {
   EXPECT_LT(messages.size(), 5000u);
 }
 
-TEST(SystemLogSocket, AnUnusablePathIsIgnored) {
-  for (const std::string& path : {std::string(), std::string(200, 'p'), std::string("/nonexistent/log")}) {
+TEST(SystemLogSocket, AnUnusablePathIsPassedOverAtOnce) {
+  test_support::WriteFileText("plain", "not a socket");
+  for (const std::string& path :
+       {std::string(), std::string(200, 'p'), std::string("/nonexistent/log"), std::string("plain")}) {
     win::UseSystemLogSocket(path);
-    OutputDebugStringA("nowhere\r\n");  // must neither fail nor block
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1000; ++i) OutputDebugStringA("nowhere\r\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "'" << path << "'";
   }
   win::UseSystemLogSocket("");
+  EXPECT_EQ(test_support::FileText("plain"), "not a socket") << "a file at the path is no log";
 }
 
 }  // namespace

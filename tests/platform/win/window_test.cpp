@@ -134,3 +134,49 @@ TEST(MessageQueues, WakeHookRunsForEveryMessageQueuedForItsThread) {
 }
 
 }  // namespace
+
+namespace {
+
+LRESULT CountingProc(HWND, UINT, WPARAM, LPARAM) {
+  gCalls.push_back("dispatched");
+  return 0;
+}
+
+TEST(MessageQueues, ReceiptRunsOnceThePumpTakesTheMessage) {
+  HWND h = CreateWindowHandle(CountingProc);
+  std::vector<std::string> taken;
+  std::thread([&] {
+    for (int i = 0; i < 2; ++i) {
+      win::PostMessageWithReceipt(h, 1, 0, 0, [&taken, i] {
+        taken.push_back("taken " + std::to_string(i));
+        gCalls.push_back("taken");
+      });
+    }
+  }).join();
+  gCalls.clear();
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, false));
+  EXPECT_TRUE(taken.empty()) << "a look without taking";
+  ASSERT_TRUE(PeekMessageA(&msg, true));
+  DispatchMessageA(&msg);
+  EXPECT_EQ(taken, (std::vector<std::string>{"taken 0"}));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"taken", "dispatched"})) << "taken before it is dispatched";
+  Drain();
+  EXPECT_EQ(taken.size(), 2u);
+
+  // The receipt runs outside the queue's lock: it may post again.
+  bool followed = false;
+  win::PostMessageWithReceipt(h, 2, 0, 0, [&] { followed = PostMessageA(h, 3, 0, 0) != FALSE; });
+  gCalls.clear();
+  Drain();
+  EXPECT_TRUE(followed);
+  EXPECT_EQ(gCalls.size(), 2u);
+
+  DestroyWindow(h);
+  bool ran = false;
+  EXPECT_EQ(win::PostMessageWithReceipt(h, 4, 0, 0, [&] { ran = true; }), FALSE);
+  Drain();
+  EXPECT_FALSE(ran) << "a failed post has nothing to take";
+}
+
+}  // namespace
