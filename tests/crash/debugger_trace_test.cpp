@@ -32,7 +32,7 @@ TEST_P(ReportAgainstDebugger, EveryLevelIsTheDebuggersFrame) {
       {FAULT_PROGRAM, kind.fault, "CloseQuietly=1"}, {"BOXWRIGHT_SCREEN=script", "BOXWRIGHT_SCRIPT=script.txt"},
       commands);
   ASSERT_FALSE(run.frames.empty()) << run.child.output << run.child.errors;
-  crashtest::ExpectTraceAgrees(test_support::FileText("Faultscribe.log"), run.frames, kind.raisedByRuntime);
+  crashtest::ExpectTraceAgrees(test_support::FileText("Faultscribe.log"), run, kind.raisedByRuntime);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, ReportAgainstDebugger,
@@ -56,7 +56,7 @@ TEST(WaitingReportAgainstDebugger, EveryLevelIsTheDebuggersFrameAndLine) {
   ASSERT_FALSE(run.frames.empty()) << run.child.output << run.child.errors;
   const std::string report = test_support::FileText("Faultscribe.log");
   EXPECT_NE(report.find("Proc=qtscreen::WaitLoop::Run"), std::string::npos) << report;
-  crashtest::ExpectTraceAgrees(report, run.frames, false);
+  crashtest::ExpectTraceAgrees(report, run, false);
 }
 
 }  // namespace
