@@ -52,7 +52,10 @@ class ReportFrames(gdb.Command):
                         hidden += 1 if block.function is not None else 0
                         block = block.superblock
                     hidden = max(0, hidden - 1 - shown)
-                print("FRAME %x|%s|%s|%s|%d|%s" % (frame.pc(), library, frame.name() or "", place, hidden, symbols))
+                function = frame.function()
+                defined = function.symtab.fullname() if function is not None and function.symtab else ""
+                print("FRAME %x|%s|%s|%s|%s|%d|%s" % (frame.pc(), library, frame.name() or "", defined, place, hidden,
+                                                     symbols))
                 shown = 0
             frame = frame.older()
             count += 1
@@ -285,12 +288,12 @@ DebuggerRun RunUnderDebugger(const std::vector<std::string>& program, const std:
         inlined.insert(inlined.begin(), {fields[0], fields[1], std::atoi(fields[2].c_str()), Hex(fields[3])});
       continue;
     }
-    if (fields.size() < 7) continue;
-    fields.resize(9);
-    const bool callsHidden = std::atoi(fields[6].c_str()) > 0;
-    run.frames.push_back({Hex(fields[0]), fields[2], fields[1],
-                          {fields[2], fields[3], callsHidden ? 0 : std::atoi(fields[4].c_str()), Hex(fields[5])},
-                          std::move(inlined), fields[7], fields[8], callsHidden});
+    if (fields.size() < 8) continue;
+    fields.resize(10);
+    const bool callsHidden = std::atoi(fields[7].c_str()) > 0;
+    run.frames.push_back({Hex(fields[0]), fields[2], fields[1], fields[3],
+                          {fields[2], fields[4], callsHidden ? 0 : std::atoi(fields[5].c_str()), Hex(fields[6])},
+                          std::move(inlined), fields[8], fields[9], callsHidden});
     inlined.clear();
   }
   return run;
@@ -320,6 +323,20 @@ void ExpectTraceAgrees(const std::string& report, const DebuggerRun& run, bool r
   // at its 31 levels.
   if (report.find("Stack Trace stopped, too many levels") == std::string::npos) {
     EXPECT_EQ(first - 1 + levels.size() + 1, frames.size()) << report;
+  }
+}
+
+void ExpectOwnProceduresNameOwnLines(const std::string& report, const DebuggerRun& run) {
+  const std::string project = std::string(SOURCE_FOLDER) + "/";
+  for (const ReportLevel& level : ReportLevels(report)) {
+    const auto frame = std::find_if(run.frames.begin(), run.frames.end(),
+                                    [&](const DebuggerFrame& each) { return each.pc == level.pc; });
+    // The records name the project's sources relatively, any other file by its full path.
+    const std::string source = SourceOf(level.text);
+    if (frame == run.frames.end() || !frame->definedIn.starts_with(project) || !source.starts_with("/")) continue;
+    EXPECT_TRUE(std::any_of(level.inlined.begin(), level.inlined.end(),
+                            [&](const std::string& call) { return SourceOf(call) == source; }))
+        << level.text << "\nof a procedure defined in " << frame->definedIn;
   }
 }
 

@@ -26,6 +26,7 @@ struct DebuggerFrame {
   std::uint64_t pc = 0;
   std::string name;
   std::string library;
+  std::string definedIn;  // the full path of the file that defines the procedure
   DebuggerPlace place;
   std::vector<DebuggerPlace> inlined;
   // In a library: the debugger's `info symbol` of the address and of the byte before it.
@@ -56,5 +57,9 @@ DebuggerRun RunUnderDebugger(const std::vector<std::string>& program, const std:
 // where addr2line names it. `raisedByCall`: the fault was raised by a call of the runtime's, whose
 // error address is that call.
 void ExpectTraceAgrees(const std::string& report, const DebuggerRun& run, bool raisedByCall);
+
+// Expects no level of a procedure defined in the project's own sources to name a line of a file
+// outside them (a header's) unless the level lists an inlined call in that file.
+void ExpectOwnProceduresNameOwnLines(const std::string& report, const DebuggerRun& run);
 
 }  // namespace crashtest

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(EachKind, ReportAgainstDebugger,
 // A SIGSEGV sent while the main thread waits in its window's event loop on the real screen: the
 // debugger stops the thread where the loop polls (the first poll after the loop began runs in it)
 // and sends it the signal there. The loop's callers return to calls whose line rows switch
-// between their own source and the headers inlined there.
+// between their own source and code inlined there of no bytes, which names no level.
 TEST(WaitingReportAgainstDebugger, EveryLevelIsTheDebuggersFrameAndLine) {
   crashtest::DebuggerRun run = crashtest::RunUnderDebugger(
       {FAULT_PROGRAM, "window", "CloseQuietly=1"}, {"QT_QPA_PLATFORM=offscreen"},
@@ -55,8 +55,11 @@ TEST(WaitingReportAgainstDebugger, EveryLevelIsTheDebuggersFrameAndLine) {
        "break poll thread 1", "break ppoll thread 1", "continue", "delete", "report-frames", "signal SIGSEGV"});
   ASSERT_FALSE(run.frames.empty()) << run.child.output << run.child.errors;
   const std::string report = test_support::FileText("Faultscribe.log");
-  EXPECT_NE(report.find("Proc=qtscreen::WaitLoop::Run"), std::string::npos) << report;
+  for (const char* level : {"Proc=qtscreen::WaitLoop::Run  Src=platform/qt/wait_loop.cpp",
+                            "Proc=rt::(anonymous namespace)::Next  Src=platform/rt/event_loop.cpp"})
+    EXPECT_NE(report.find(level), std::string::npos) << report;
   crashtest::ExpectTraceAgrees(report, run, false);
+  crashtest::ExpectOwnProceduresNameOwnLines(report, run);
 }
 
 }  // namespace

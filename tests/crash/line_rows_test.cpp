@@ -1,5 +1,5 @@
 // The one line row the records keep where the line table starts several at one address: the row
-// a debugger names there.
+// whose code runs there.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,7 +24,7 @@ std::string RowsText(const std::vector<LineRow>& rows) {
   return text;
 }
 
-TEST(DebugRecords, OneLineRowPerAddressIsTheOneADebuggerNames) {
+TEST(DebugRecords, OneLineRowPerAddressIsTheLastOrTheStatementOfItsFileBeforeIt) {
   const struct Case {
     const char* what;
     std::vector<LineRow> rows;  // in the line table's order
@@ -32,17 +32,26 @@ TEST(DebugRecords, OneLineRowPerAddressIsTheOneADebuggerNames) {
   } cases[] = {
       {"no rows", {}, ""},
       {"one row an address", {{0x10, 5, kOwn, true}, {0x14, 6, kOwn, false}}, "16:5@own* 20:6@own"},
-      // A call whose argument is made by a header's inlined code of no bytes: the debugger names
-      // the header's line, whose statement comes last.
-      {"the last statement, before rows of the caller's file that begin none",
+      // A call whose argument is made by a header's inlined code of no bytes: the header's rows
+      // start there too, but the code is the call's.
+      {"the caller's line, not a header's statement before the last row",
        {{0x10, 173, kHeader, false}, {0x10, 63, kOwn, true}, {0x10, 74, kHeader, true}, {0x10, 74, kHeader, false},
         {0x10, 63, kOwn, false}},
-       "16:74@header*"},
-      {"the last statement, before a row of the same file that begins none",
-       {{0x10, 291, kOwn, true}, {0x10, 292, kOwn, false}}, "16:291@own*"},
-      {"the last of several statements", {{0x10, 60, kOwn, true}, {0x10, 74, kHeader, true}}, "16:74@header*"},
+       "16:63@own"},
+      {"the statement of the last row's file directly before it, on another line",
+       {{0x10, 74, kHeader, true}, {0x10, 291, kOwn, true}, {0x10, 292, kOwn, false}}, "16:291@own*"},
+      {"the last of the file's statements before it",
+       {{0x10, 60, kOwn, true}, {0x10, 61, kOwn, true}, {0x10, 62, kOwn, false}}, "16:61@own*"},
+      // A procedure of the same file inlined with no bytes before the call its result is passed to.
+      {"not a statement of the same file cut off by another file's rows",
+       {{0x10, 115, kOwn, true}, {0x10, 505, kHeader, true}, {0x10, 505, kHeader, false}, {0x10, 172, kOwn, false}},
+       "16:172@own"},
+      {"the last row where only other files' rows begin statements",
+       {{0x10, 74, kHeader, true}, {0x10, 60, kOwn, false}}, "16:60@own"},
       {"the last row where none begins a statement", {{0x10, 60, kOwn, false}, {0x10, 74, kHeader, false}},
        "16:74@header"},
+      {"the last row where it begins a statement", {{0x10, 60, kOwn, true}, {0x10, 74, kHeader, true}},
+       "16:74@header*"},
       {"a statement at another address is not taken", {{0x0C, 60, kOwn, true}, {0x10, 61, kOwn, false}},
        "12:60@own* 16:61@own"},
       // Units of a program come in any order; the rows of one address keep theirs.
