@@ -109,6 +109,8 @@ TEST(Install, IntoAStagingFolderEverythingLandsUnderThePrefixThere) {
 
 // Started from its desktop entry, the installed program shows its window and keeps its
 // settings in the user's state folder, wherever the prefix lies and whatever its name holds.
+// Where that folder cannot be made, it still starts, in a folder it can use: a menu shows
+// nobody why a program did not start.
 TEST(Install, TheDesktopEntryStartsTheProgramInAFolderOfItsOwn) {
   XDesktop desktop;
   ASSERT_TRUE(desktop.Ready());
@@ -122,24 +124,41 @@ TEST(Install, TheDesktopEntryStartsTheProgramInAFolderOfItsOwn) {
 
   const std::string home = (place / "home").string();
   const std::string state = (place / "state").string();
+  const std::string stateFile = (place / "state-file").string();
+  std::ofstream(stateFile) << "a file where the state folder would be\n";
+  const fs::path runtime = place / "runtime";
+  const fs::path temporary = place / "tmp";
+  fs::create_directory(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  fs::create_directory(temporary);
   struct {
     std::optional<std::string> stateHome;
-    std::string folder;  // where the program must have kept its settings
-  } cases[] = {{std::nullopt, home + "/.local/state/boxwright"},
-               {state, state + "/boxwright"},
-               {"relative/state", home + "/.local/state/boxwright"}};
+    bool runtimeDir;     // XDG_RUNTIME_DIR set
+    std::string folder;  // where the program must have kept its settings; "": a new one in TMPDIR
+  } cases[] = {{std::nullopt, true, home + "/.local/state/boxwright"},
+               {state, true, state + "/boxwright"},
+               {"relative/state", true, home + "/.local/state/boxwright"},
+               {stateFile, true, (runtime / "boxwright").string()},
+               {stateFile, false, ""}};
   for (const auto& c : cases) {
-    fs::remove_all(c.folder);
-    test_support::ChildOptions options = {.folder = "/", .environment = {"HOME=" + home}};
+    SCOPED_TRACE(c.stateHome.value_or("XDG_STATE_HOME unset") + (c.runtimeDir ? "" : ", no XDG_RUNTIME_DIR"));
+    if (!c.folder.empty()) fs::remove_all(c.folder);
+    test_support::ChildOptions options = {.folder = "/", .environment = {"HOME=" + home, "TMPDIR=" + temporary.string()}};
     if (c.stateHome) options.environment.push_back("XDG_STATE_HOME=" + *c.stateHome);
     else options.dropInherited.push_back("XDG_STATE_HOME=");
+    if (c.runtimeDir) options.environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    else options.dropInherited.push_back("XDG_RUNTIME_DIR=");
     test_support::StartedChild program({launcher}, desktop.On(options));
     const std::string window = desktop.WaitForWindow("Boxwright 1.01");
     ASSERT_NE(window, "") << "the installed program showed no window";
     EXPECT_TRUE(desktop.Close(window));
     EXPECT_EQ(program.Wait(20s).status, 0);
-    EXPECT_NE(FileText(c.folder + "/settings.ini").find("[Preserved]"), std::string::npos)
-        << c.stateHome.value_or("XDG_STATE_HOME unset");
+    std::string folder = c.folder;
+    if (folder.empty()) {
+      for (const auto& item : fs::directory_iterator(temporary))
+        if (item.path().filename().string().starts_with("boxwright.")) folder = item.path().string();
+    }
+    EXPECT_NE(FileText(folder + "/settings.ini").find("[Preserved]"), std::string::npos) << folder;
   }
 }
 
