@@ -209,5 +209,19 @@ TEST(Install, MakeInstallAsksForNoTestTool) {
   EXPECT_NE(run.output.find("-DBOXWRIGHT_TESTS=OFF"), std::string::npos) << "the build needs no GoogleTest";
 }
 
+// A PREFIX that is not an absolute path (a "~" the shell left as it is, a relative folder,
+// nothing) is refused before anything is built or installed, with a message that says why.
+TEST(Install, MakeInstallRefusesAPrefixThatIsNotAbsolute) {
+  for (const std::string prefix : {"~/.local", "relative/prefix", ""}) {
+    SCOPED_TRACE(prefix);
+    const test_support::ChildRun run =
+        RunChild({"/usr/bin/make", "-n", "-C", BOXWRIGHT_SOURCE_DIR, "install", "PREFIX=" + prefix});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.errors.find("PREFIX must be an absolute path, not '" + prefix + "'"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output.find("cmake"), std::string::npos) << "nothing built:\n" << run.output;
+    EXPECT_EQ(run.output.find("install-packages"), std::string::npos) << "nothing installed";
+  }
+}
+
 }  // namespace
 }  // namespace app_test
