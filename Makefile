@@ -4,7 +4,7 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libasound2-dev zlib1g zlib1g-dev \
             nettle-dev libdw-dev libelf-dev libunwind-dev libglib2.0-dev libfontconfig-dev libxkbcommon-dev \
-            xdg-utils xclip shared-mime-info fonts-dejavu-core
+            xdg-utils xclip shared-mime-info fonts-dejavu-core qt6-wayland
 TEST_PACKAGES := googletest libgtest-dev libgmock-dev libbenchmark-dev \
                  xvfb openbox xdotool x11-utils desktop-file-utils gdb
 # `make fuzz` also needs clang with its sanitizer and libFuzzer runtimes.
@@ -13,9 +13,16 @@ JOBS ?= $(shell nproc)
 # Command-line switches for `make run`: ARGS="/debug DebugOutputFile=boxwright.log".
 ARGS ?=
 # `make install`: where the program goes, and a staging folder in front of it for packaging.
-# An absolute path: `make install PREFIX=~/.local` needs no root.
+# An absolute path: `make install PREFIX=$HOME/.local` needs no root.
 PREFIX ?= /usr/local
 DESTDIR ?=
+# Refused before anything is built: CMake would take a relative PREFIX (or a "~" that the
+# shell left as it is) from its build folder and fail deep inside the install.
+ifneq ($(filter install,$(MAKECMDGOALS)),)
+ifeq ($(filter /%,$(firstword $(PREFIX))),)
+$(error PREFIX must be an absolute path, not '$(PREFIX)'. Where the shell does not expand "~", write PREFIX=$$HOME/.local)
+endif
+endif
 # `make release RELEASE_WERROR=ON`: the release build with warnings as errors, as CI builds it.
 RELEASE_WERROR ?= OFF
 FUZZ_SECONDS ?= 60

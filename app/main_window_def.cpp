@@ -16,6 +16,7 @@ rt::WindowDef MainWindowDef(LONG& LOC_MIDIPacketCount) {
       .timer = 100,
       .centered = true,
       .resizable = true,
+      .noSmallerThanDesigned = true,
   };
   def.controls = {
       {.feq = ctl::MIDIDEVICEGROUP, .equate = "MIDIDEVICEGROUP", .kind = Kind::Group, .text = "MIDI Devices",

@@ -30,11 +30,12 @@ bool ReadAll(void* data, std::size_t size) {
 }
 
 void Present() {
-  // Nothing here waits to be saved at the end of a session: a logout or a shutdown ends the
-  // presenting process at once, its box open or not, as it would have ended the one that
-  // faulted.
+  // Nothing here waits to be saved at the end of a session: a logout, a shutdown or Ctrl+C
+  // ends the presenting process at once, its box open or not, as it would have ended the one
+  // that faulted.
   ::signal(SIGTERM, SIG_DFL);
   ::signal(SIGHUP, SIG_DFL);
+  ::signal(SIGINT, SIG_DFL);
   FaultscribeClass reporter;
   FaultHeader fault{};
   FaultscribeProperties properties;

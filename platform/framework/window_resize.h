@@ -14,7 +14,8 @@
 //               Resize::ConstantBottom its bottom keeps its distance from the window's (grows)
 // A control without anchors of its own moves and grows as the control it sits in (its
 // option, group, sheet or tab) does; one that sits in nothing stays where it was designed.
-// There is no minimum or maximum window size; a growing control never goes below zero.
+// The resizer sets no minimum or maximum window size (a window's definition may keep it at its
+// designed size); a growing control never goes below zero.
 #include <map>
 
 #include "platform/rt/window.h"

@@ -28,12 +28,12 @@ bool IsMenuKey(const QKeyEvent& event) {
 
 }  // namespace
 
-ListTree::ListTree(QWidget* parent, Hands hands) : QTreeView(parent), hands_(std::move(hands)) {}
+ListTree::ListTree(QWidget* parent, Handlers handlers) : QTreeView(parent), handlers_(std::move(handlers)) {}
 
 void ListTree::mousePressEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
   if (event->button() == Qt::RightButton) {
-    hands_.rightPress(index.isValid() ? index.row() + 1 : 0, index.isValid() ? index.column() + 1 : 0);
+    handlers_.rightPress(index.isValid() ? index.row() + 1 : 0, index.isValid() ? index.column() + 1 : 0);
     return;
   }
   // A click on the space below the rows takes the focus and leaves the highlight alone, as
@@ -52,7 +52,7 @@ void ListTree::mouseMoveEvent(QMouseEvent* event) {
 void ListTree::keyPressEvent(QKeyEvent* event) {
   if (IsMenuKey(*event)) {
     event->accept();
-    hands_.menuKey();
+    handlers_.menuKey();
     return;
   }
   AsUser(IsNavigationKey(*event), [&] { QTreeView::keyPressEvent(event); });

@@ -10,7 +10,7 @@ namespace qtscreen {
 
 class ListTree final : public QTreeView {
  public:
-  struct Hands {
+  struct Handlers {
     // A right press on the rows: the row and column under the mouse (from 1; 0 for the space
     // below the rows).
     std::function<void(int row, int column)> rightPress;
@@ -18,7 +18,7 @@ class ListTree final : public QTreeView {
     std::function<void()> menuKey;
   };
 
-  ListTree(QWidget* parent, Hands hands);
+  ListTree(QWidget* parent, Handlers handlers);
 
   // True while the user's own click or key is moving the current row.
   bool UserMoving() const { return userMoving_; }
@@ -40,7 +40,7 @@ class ListTree final : public QTreeView {
     userMoving_ = outer;
   }
 
-  Hands hands_;
+  Handlers handlers_;
   bool userMoving_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <csignal>
+#include <iterator>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,26 +16,36 @@ namespace {
 
 // The signal handler may only write to a pipe; the event loop reads the other end.
 int gSignalPipe[2] = {-1, -1};
-struct sigaction gPreviousTerm {};
-struct sigaction gPreviousHup {};
+
+// SIGINT is Ctrl+C in the terminal the program was started from: ended as a shutdown is.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+struct sigaction gPrevious[std::size(kEndingSignals)] {};
+bool gCaught[std::size(kEndingSignals)] = {};
 
 void OnSignalCaught(int signal) {
   const char code = static_cast<char>(signal);
   [[maybe_unused]] ssize_t written = write(gSignalPipe[1], &code, 1);
 }
 
-void Install(int signal, struct sigaction* previous) {
-  struct sigaction action {};
-  action.sa_handler = OnSignalCaught;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(signal, &action, previous);
+// A signal ignored when the program started stays ignored: a program started in the
+// background, or under nohup, was told by its starter not to end on it.
+void Install() {
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    sigaction(kEndingSignals[i], nullptr, &gPrevious[i]);
+    gCaught[i] = gPrevious[i].sa_handler != SIG_IGN;
+    if (!gCaught[i]) continue;
+    struct sigaction action {};
+    action.sa_handler = OnSignalCaught;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(kEndingSignals[i], &action, nullptr);
+  }
 }
 
 // A second request while the windows close must not wait for them.
 void RestoreDefaults() {
-  signal(SIGTERM, SIG_DFL);
-  signal(SIGHUP, SIG_DFL);
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+    if (gCaught[i]) signal(kEndingSignals[i], SIG_DFL);
 }
 
 }  // namespace
@@ -45,8 +56,7 @@ SessionEnd::SessionEnd(WindowList windows, Ending ending, QObject* parent)
   if (gSignalPipe[0] >= 0) {
     notifier_ = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &SessionEnd::OnSignal);
-    Install(SIGTERM, &gPreviousTerm);
-    Install(SIGHUP, &gPreviousHup);
+    Install();
   }
 #ifndef QT_NO_SESSIONMANAGER
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -56,8 +66,7 @@ SessionEnd::SessionEnd(WindowList windows, Ending ending, QObject* parent)
 
 SessionEnd::~SessionEnd() {
   if (notifier_) {
-    sigaction(SIGTERM, &gPreviousTerm, nullptr);
-    sigaction(SIGHUP, &gPreviousHup, nullptr);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &gPrevious[i], nullptr);
   }
 }
 

@@ -164,13 +164,28 @@ void WindowView::ApplyGeometry() {
                            window_.PropNumber(0, PROP::Width), window_.PropNumber(0, PROP::Height));
   const QSize size = r.width() > 0 && r.height() > 0 ? r.size() : kFallbackSize;
   if (window_.Def().resizable) {
-    setMinimumSize(0, 0);
+    setMinimumSize(MinimumSize());
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(size);
+    // Asked for less than its least size (in pixels, which the runtime cannot weigh against the
+    // designed size), the window keeps that size and tells the runtime.
+    if (size.width() < minimumWidth() || size.height() < minimumHeight()) {
+      const QSize kept = size.expandedTo(minimumSize());
+      window_.NoteFromScreen(0, PROP::Width, std::to_string(ToUnitsX(kept.width())));
+      window_.NoteFromScreen(0, PROP::Height, std::to_string(ToUnitsY(kept.height())));
+    }
   } else {
     setFixedSize(size);
   }
   if (!window_.Def().centered || isVisible()) PlaceClient(r.topLeft());
+}
+
+// The designed size, in the window font's pixels, for a window that may not get smaller; the
+// window manager is told, so the user cannot make it smaller either.
+QSize WindowView::MinimumSize() const {
+  const rt::WindowDef& def = window_.Def();
+  if (!def.noSmallerThanDesigned) return {0, 0};
+  return units_.ToPixels(0, 0, def.at.width, def.at.height).size();
 }
 
 // A window's position is that of its client area, in both directions: the frame's size is

@@ -59,6 +59,7 @@ class WindowView : public QWidget {
   void FocusInScreenOrder();
   void ApplyFont();
   void ApplyGeometry();
+  QSize MinimumSize() const;
   void PlaceClient(QPoint topLeft);
   void ApplyWindowState();
   void ReportWindowState();

@@ -1,5 +1,7 @@
 #include "platform/rt/module.h"
 
+#include <csignal>
+
 #include "platform/rt/command.h"
 #include "platform/rt/screen.h"
 #include "platform/rt/thread.h"
@@ -8,6 +10,9 @@
 namespace rt {
 
 int RunProgram(int argc, char** argv, const Program& program) {
+  // Under a file-size limit a write that passes it fails with EFBIG, which the program reports
+  // as it reports a full disk, instead of the signal ending the program with its work unsaved.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv, argv + argc);
   SetCommandLine(std::move(args));
   if (program.screen) UseScreen(program.screen());

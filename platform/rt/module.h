@@ -2,7 +2,8 @@
 // The program's start-up and shutdown: one explicit ordered list of modules, then the main
 // procedure on the main thread.
 //
-// RunProgram saves argv for COMMAND(), makes the program's screen, runs every module's `start` in list order (a
+// RunProgram ignores SIGXFSZ (a write past a file-size limit fails with EFBIG instead), saves argv
+// for COMMAND(), makes the program's screen, runs every module's `start` in list order (a
 // module's thread hooks are registered right after its start), runs the thread-start hooks
 // for the main thread, calls `main`, runs the main thread's end hooks, then every module's
 // `stop` in reverse list order, and returns the exit status.

@@ -211,6 +211,13 @@ void Window::SetProp(int field, int prop, std::string_view value, int index) {
     case PROP::Format:
       if (field != 0) State(field).arrangement.Reset(ParseListFormat(value));
       break;
+    case PROP::Width:
+    case PROP::Height:
+      if (field == 0 && BelowDesignedSize(prop, TextToNumber(value))) {
+        SetProp(0, prop, prop == PROP::Width ? def_.at.width : def_.at.height);
+        return;
+      }
+      break;
     default:
       break;
   }
@@ -225,6 +232,13 @@ void Window::NoteFromScreen(int field, int prop, std::string_view value, int ind
   if (field != 0 && !IsField(field)) return;
   (field == 0 ? windowProps_ : State(field).props)[{prop, index}] = std::string(value);
   KeepRestored(field, prop);
+}
+
+// The designed size is in dialog units: in pixels the screen, which knows the font, keeps
+// the window from getting smaller.
+bool Window::BelowDesignedSize(int prop, long long value) const {
+  if (!def_.noSmallerThanDesigned || !Prop(0, PROP::Pixels).empty()) return false;
+  return value < (prop == PROP::Width ? def_.at.width : def_.at.height);
 }
 
 // A maximised or minimised window's place and size are the desktop's, not the user's.

@@ -132,6 +132,7 @@ class Window {
   void Notify(int field, int prop, int index);
   void ChooseRadioOf(int option);
   void KeepRestored(int field, int prop);
+  bool BelowDesignedSize(int prop, long long value) const;
 
   const WindowDef def_;  // a copy: the definition a caller built may not outlive the window
   HWND frame_;

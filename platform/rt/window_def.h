@@ -93,6 +93,7 @@ struct WindowDef {
   int timer = 0;      // hundredths between Timer events; 0 none
   bool centered = false;
   bool resizable = false;
+  bool noSmallerThanDesigned = false;  // resizable, but never below its designed size
   bool modal = false;
   bool maximizeBox = false;
   bool hidden = false;  // a window the screen never shows (hidden runtime windows)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -160,6 +162,26 @@ TEST_F(Favourites, AFailedSaveIsSaidWithItsReason) {
     EXPECT_EQ(screen.messages[0].text, std::string("The favourites could not be saved to ") + c.file + ": " + c.reason);
     EXPECT_EQ(FavouriteNumbers(), (std::vector<LONG>{3}));
   }
+}
+
+// Past a file-size limit the write fails as on a full disk (the program ignores SIGXFSZ, as
+// here), and the message names the limit.
+TEST_F(Favourites, ASavePastAFileSizeLimitSaysTheFileIsTooLarge) {
+  ListCab(3);
+  AddFromList(3);
+  screen.files = {"limited.cablist"};
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit none = saved;
+  none.rlim_cur = 0;
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ::setrlimit(RLIMIT_FSIZE, &none);
+  SaveFavourites(ST);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  ASSERT_EQ(screen.messages.size(), 1u);
+  EXPECT_EQ(screen.messages[0].text, "The favourites could not be saved to limited.cablist: File too large.");
+  EXPECT_FALSE(std::filesystem::exists("limited.cablist")) << "nothing half written";
 }
 
 // A save follows the settings file's rules: what the user keeps or what is not a file stays

@@ -109,6 +109,8 @@ TEST(Install, IntoAStagingFolderEverythingLandsUnderThePrefixThere) {
 
 // Started from its desktop entry, the installed program shows its window and keeps its
 // settings in the user's state folder, wherever the prefix lies and whatever its name holds.
+// Where that folder cannot be made, it still starts, in a folder it can use: a menu shows
+// nobody why a program did not start.
 TEST(Install, TheDesktopEntryStartsTheProgramInAFolderOfItsOwn) {
   XDesktop desktop;
   ASSERT_TRUE(desktop.Ready());
@@ -122,24 +124,41 @@ TEST(Install, TheDesktopEntryStartsTheProgramInAFolderOfItsOwn) {
 
   const std::string home = (place / "home").string();
   const std::string state = (place / "state").string();
+  const std::string stateFile = (place / "state-file").string();
+  std::ofstream(stateFile) << "a file where the state folder would be\n";
+  const fs::path runtime = place / "runtime";
+  const fs::path temporary = place / "tmp";
+  fs::create_directory(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  fs::create_directory(temporary);
   struct {
     std::optional<std::string> stateHome;
-    std::string folder;  // where the program must have kept its settings
-  } cases[] = {{std::nullopt, home + "/.local/state/boxwright"},
-               {state, state + "/boxwright"},
-               {"relative/state", home + "/.local/state/boxwright"}};
+    bool runtimeDir;     // XDG_RUNTIME_DIR set
+    std::string folder;  // where the program must have kept its settings; "": a new one in TMPDIR
+  } cases[] = {{std::nullopt, true, home + "/.local/state/boxwright"},
+               {state, true, state + "/boxwright"},
+               {"relative/state", true, home + "/.local/state/boxwright"},
+               {stateFile, true, (runtime / "boxwright").string()},
+               {stateFile, false, ""}};
   for (const auto& c : cases) {
-    fs::remove_all(c.folder);
-    test_support::ChildOptions options = {.folder = "/", .environment = {"HOME=" + home}};
+    SCOPED_TRACE(c.stateHome.value_or("XDG_STATE_HOME unset") + (c.runtimeDir ? "" : ", no XDG_RUNTIME_DIR"));
+    if (!c.folder.empty()) fs::remove_all(c.folder);
+    test_support::ChildOptions options = {.folder = "/", .environment = {"HOME=" + home, "TMPDIR=" + temporary.string()}};
     if (c.stateHome) options.environment.push_back("XDG_STATE_HOME=" + *c.stateHome);
     else options.dropInherited.push_back("XDG_STATE_HOME=");
+    if (c.runtimeDir) options.environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    else options.dropInherited.push_back("XDG_RUNTIME_DIR=");
     test_support::StartedChild program({launcher}, desktop.On(options));
     const std::string window = desktop.WaitForWindow("Boxwright 1.01");
     ASSERT_NE(window, "") << "the installed program showed no window";
     EXPECT_TRUE(desktop.Close(window));
     EXPECT_EQ(program.Wait(20s).status, 0);
-    EXPECT_NE(FileText(c.folder + "/settings.ini").find("[Preserved]"), std::string::npos)
-        << c.stateHome.value_or("XDG_STATE_HOME unset");
+    std::string folder = c.folder;
+    if (folder.empty()) {
+      for (const auto& item : fs::directory_iterator(temporary))
+        if (item.path().filename().string().starts_with("boxwright.")) folder = item.path().string();
+    }
+    EXPECT_NE(FileText(folder + "/settings.ini").find("[Preserved]"), std::string::npos) << folder;
   }
 }
 
@@ -188,6 +207,20 @@ TEST(Install, MakeInstallAsksForNoTestTool) {
   EXPECT_EQ(std::regex_search(run.output, std::regex("install-packages [^\n]*\n[^\n]*install-packages")), false)
       << "one package list only";
   EXPECT_NE(run.output.find("-DBOXWRIGHT_TESTS=OFF"), std::string::npos) << "the build needs no GoogleTest";
+}
+
+// A PREFIX that is not an absolute path (a "~" the shell left as it is, a relative folder,
+// nothing) is refused before anything is built or installed, with a message that says why.
+TEST(Install, MakeInstallRefusesAPrefixThatIsNotAbsolute) {
+  for (const std::string prefix : {"~/.local", "relative/prefix", ""}) {
+    SCOPED_TRACE(prefix);
+    const test_support::ChildRun run =
+        RunChild({"/usr/bin/make", "-n", "-C", BOXWRIGHT_SOURCE_DIR, "install", "PREFIX=" + prefix});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.errors.find("PREFIX must be an absolute path, not '" + prefix + "'"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output.find("cmake"), std::string::npos) << "nothing built:\n" << run.output;
+    EXPECT_EQ(run.output.find("install-packages"), std::string::npos) << "nothing installed";
+  }
 }
 
 }  // namespace

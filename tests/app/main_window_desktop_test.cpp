@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/resource.h>
+
 #include "tests/app/x_desktop.h"
 #include "tests/support/file_text.h"
 
@@ -303,6 +305,59 @@ TEST_F(MainWindowOnADesktop, ADroppedFileGoesIntoTheSlotTheQuestionNames) {
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(Keys({"Down", "Return"}));
   EXPECT_EQ(Selects(SentSince(before)), std::vector<std::string>{selectedFirst});
+}
+
+// The shown window titled `title` that is not `other`, once `other` has gone (up to ten
+// seconds); "" when none showed.
+std::string WindowBesides(const XDesktop& desktop, const std::string& title, const std::string& other) {
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  do {
+    const std::string window = desktop.WaitForWindow(title);
+    if (window != other) return window;
+    std::this_thread::sleep_for(100ms);
+  } while (std::chrono::steady_clock::now() < end);
+  return "";
+}
+
+// Under a file-size limit (`ulimit -f 0`) nothing can be written: a favourites save fails as on
+// a full disk, says so, and the program goes on; the settings' save at the end does the same,
+// and the program ends as a close does, not killed by SIGXFSZ. (The limit comes once the unit
+// is connected: the simulated unit's log, written by the program, is what Connect waits for.)
+// The message's words are held by the favourites' own tests.
+TEST_F(MainWindowOnADesktop, UnderAFileSizeLimitASaveSaysSoAndTheProgramGoesOn) {
+  Connect();
+  const int program = desktop_.ProcessOf(main_);
+  ASSERT_GT(program, 0);
+  rlimit limit{};
+  ASSERT_EQ(::prlimit(program, RLIMIT_FSIZE, nullptr, &limit), 0);
+  limit.rlim_cur = 0;
+  ASSERT_EQ(::prlimit(program, RLIMIT_FSIZE, &limit, nullptr), 0);
+
+  // A favourite (the second entry of the cab's menu); then, on the favourites' tab, "Save
+  // Favourites To File...", the last entry of their menu.
+  ASSERT_TRUE(desktop_.ClickAt(Across(0.3), Down(0.6), 3));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(Keys({"Down", "Down", "Return"}));
+  ASSERT_TRUE(desktop_.ClickAt(Across(80.0 / 348), Down(77.0 / 239), 1));
+  ASSERT_TRUE(desktop_.ClickAt(Across(0.3), Down(0.6), 3));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(Keys({"Down", "Down", "Down", "Down", "Down", "Return"}));
+  const std::string dialog = desktop_.WaitForWindow("Save Favourite Cabs");
+  ASSERT_NE(dialog, "");
+  const std::string file = (folder_ / "favourites.cablist").string();
+  ASSERT_TRUE(desktop_.Do({"type", "--delay", "20", file}));
+  ASSERT_TRUE(Keys({"Return"}));
+
+  ASSERT_NE(WindowBesides(desktop_, "Save Favourite Cabs", dialog), "") << "the message";
+  ASSERT_TRUE(Keys({"Return"}));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(Viewable(main_)) << "the program went on";
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  ASSERT_TRUE(desktop_.Close(main_));
+  ASSERT_NE(desktop_.WaitForWindow("Save Settings"), "");
+  ASSERT_TRUE(Keys({"Return"}));
+  main_.clear();  // closed already: TearDown waits for its status
 }
 
 }  // namespace

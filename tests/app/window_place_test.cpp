@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <cstdlib>
 #include <regex>
@@ -111,6 +112,44 @@ TEST(WindowPlace, AWindowClosedMaximisedComesBackToTheUsersPlace) {
     EXPECT_EQ(SettledArea(desktop, window).at(2), 1280) << "opens maximised";
     ASSERT_TRUE(ToggleMaximised(desktop, window));
     EXPECT_TRUE(Near(SettledArea(desktop, window), given)) << "restored to the place and size the user gave it";
+  });
+}
+
+// The least size the window asks of the window manager, from xprop's "program specified
+// minimum size: W by H"; {0, 0} when it asks none.
+std::vector<int> MinimumSize(const XDesktop& desktop, const std::string& window) {
+  std::smatch m;
+  const std::string hints = desktop.Property(window, "WM_NORMAL_HINTS").value_or("");
+  if (!std::regex_search(hints, m, std::regex(R"(minimum size: (\d+) by (\d+))"))) return {0, 0};
+  return {std::stoi(m[1]), std::stoi(m[2])};
+}
+
+// The main window is never smaller than designed, where every control can be reached: the
+// window manager refuses a smaller size, and settings that hold one open it at its least size.
+TEST(WindowPlace, TheMainWindowGetsNoSmallerThanDesigned) {
+  XDesktop desktop;
+  ASSERT_TRUE(desktop.Ready());
+  const std::filesystem::path folder = std::filesystem::current_path();
+  std::vector<int> designed;
+  StartAndClose(desktop, folder, [&](const std::string& window) {
+    const std::vector<int> area = SettledArea(desktop, window);
+    ASSERT_EQ(area.size(), 4u);
+    designed = {area[2], area[3]};
+    EXPECT_EQ(MinimumSize(desktop, window), designed) << "a first run opens at the designed size, the least";
+    ASSERT_TRUE(desktop.Do({"windowsize", window, "320", "200"}));
+    const std::vector<int> asked = SettledArea(desktop, window);
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_GE(asked[2], designed[0]);
+    EXPECT_GE(asked[3], designed[1]);
+  });
+  ASSERT_EQ(designed.size(), 2u);
+
+  std::ofstream(folder / "settings.ini") << "[Main]\r\nMaximize=No\r\nMinimize=No\r\nXPos=10\r\nYPos=10\r\n"
+                                            "Width=160\r\nHeight=100\r\n";
+  StartAndClose(desktop, folder, [&](const std::string& window) {
+    const std::vector<int> area = SettledArea(desktop, window);
+    ASSERT_EQ(area.size(), 4u);
+    EXPECT_EQ((std::vector<int>{area[2], area[3]}), designed) << "stored smaller, opened at the least size";
   });
 }
 

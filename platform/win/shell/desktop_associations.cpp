@@ -1,5 +1,6 @@
 #include "platform/win/shell/desktop_associations.h"
 
+#include <csignal>
 #include <memory>
 
 #include "platform/win/shell/gio_procs.h"
@@ -113,6 +114,12 @@ std::optional<std::string> DefaultCommandForScheme(const std::string& scheme) {
   return CommandOf(*gio, app.get());
 }
 
+// Run in the started program before it begins (after fork, so only async-signal-safe calls):
+// it gets every signal at its default, not the ones this process ignores (SIGXFSZ).
+void DefaultSignals(void*) {
+  for (int number = 1; number < NSIG; ++number) ::signal(number, SIG_DFL);
+}
+
 }  // namespace
 
 std::optional<std::string> ClassesRootDefault(std::string_view subKey) {
@@ -150,8 +157,8 @@ OpenResult OpenWithDefaultProgram(const std::string& uri) {
     // Without G_SPAWN_DO_NOT_REAP_CHILD the program is started through an intermediate child,
     // so nothing is left for us to reap.
     started = gio->desktop_app_info_launch_uris_as_manager(reinterpret_cast<GDesktopAppInfo*>(app.get()), &uris,
-                                                           nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
-                                                           nullptr, &error);
+                                                           nullptr, G_SPAWN_SEARCH_PATH, DefaultSignals, nullptr,
+                                                           nullptr, nullptr, &error);
   } else {
     started = gio->app_info_launch_uris(app.get(), &uris, nullptr, &error);
   }

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QThreadPool>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "demo_window.h"
+#include "platform/qt/display_check.h"
 #include "platform/qt/qt_screen.h"
 #include "platform/qt/window_view.h"
 #include "platform/rt/command.h"
@@ -31,4 +33,30 @@ TEST(MakeQtScreen, StartsQtAndOpensAWindowWithItsText) {
   EXPECT_FALSE(view->grab().isNull());
   rt::CloseWindow(*window);
   rt::UseScreen(std::move(previous));
+}
+
+// What counts as a display for Qt to open, asked before Qt starts: a window system named, or
+// a platform chosen by hand; a variable set to nothing names nothing.
+TEST(MakeQtScreen, ADisplayToOpenIsNamedOrThePlatformChosen) {
+  struct Case {
+    const char* display;
+    const char* wayland;
+    const char* platform;
+    bool expected;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, false}, {"", "", "", false},
+      {":0", nullptr, nullptr, true},     {nullptr, "wayland-0", nullptr, true},
+      {nullptr, nullptr, "offscreen", true}, {"", "wayland-1", "", true},
+  };
+  auto put = [](const char* name, const char* value) {
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  };
+  for (const Case& c : cases) {
+    put("DISPLAY", c.display);
+    put("WAYLAND_DISPLAY", c.wayland);
+    put("QT_QPA_PLATFORM", c.platform);
+    EXPECT_EQ(qtscreen::HasDisplayToOpen(), c.expected)
+        << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-") << " " << (c.platform ? c.platform : "-");
+  }
 }

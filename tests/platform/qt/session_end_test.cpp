@@ -47,10 +47,10 @@ class SessionEndTest : public ::testing::Test {
   }
   void TearDown() override { DestroyWindow(hwnd_); }
 
-  void WaitForMessages(std::size_t count) {
+  void WaitForMessages(std::size_t count, int limitMs = 5000) {
     QElapsedTimer timer;
     timer.start();
-    while (gSeen.size() < count && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (gSeen.size() < count && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   }
 
   HWND hwnd_ = nullptr;
@@ -62,10 +62,12 @@ TEST_F(SessionEndTest, SignalsReachTheSubclassedProcedureWithTheRightReason) {
     int signal;
     LPARAM reason;
   };
-  for (Case c : {Case{SIGHUP, ENDSESSION_LOGOFF}, Case{SIGTERM, 0}}) {
+  // Ctrl+C in the terminal ends the program as a shutdown does.
+  for (Case c : {Case{SIGHUP, ENDSESSION_LOGOFF}, Case{SIGTERM, 0}, Case{SIGINT, 0}}) {
     SCOPED_TRACE(c.signal);
     gSeen.clear();
     endings_ = 0;
+    signal(c.signal, SIG_DFL);  // whatever this test was started with
     SessionEnd session([&] { return std::vector<HWND>{hwnd_}; }, [&] { ++endings_; });
     raise(c.signal);
     WaitForMessages(2);
@@ -76,6 +78,26 @@ TEST_F(SessionEndTest, SignalsReachTheSubclassedProcedureWithTheRightReason) {
     EXPECT_EQ(gSeen[1].wParam, WPARAM(TRUE));
     EXPECT_EQ(gSeen[1].lParam, c.reason);
     EXPECT_EQ(endings_, 1);
+  }
+}
+
+// Started in the background by a shell, or under nohup, the program was told not to end on
+// the terminal's Ctrl+C or its hang-up.
+TEST_F(SessionEndTest, ASignalIgnoredAtTheStartStaysIgnored) {
+  for (int ignored : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(ignored);
+    signal(ignored, SIG_IGN);
+    {
+      SessionEnd session([&] { return std::vector<HWND>{hwnd_}; }, [&] { ++endings_; });
+      raise(ignored);
+      WaitForMessages(2, 500);  // what a caught signal takes many times over
+      EXPECT_TRUE(gSeen.empty());
+      EXPECT_EQ(endings_, 0);
+    }
+    struct sigaction now {};
+    sigaction(ignored, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    signal(ignored, SIG_DFL);
   }
 }
 

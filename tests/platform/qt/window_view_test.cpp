@@ -402,6 +402,40 @@ TEST_F(ScreenTest, TheWindowIsSizedInDialogUnitsAndCentred) {
   EXPECT_TRUE(Events().empty());
 }
 
+// A window kept at its designed size: the window manager is told its least size, and no
+// request, in the window's units or in pixels, leaves it smaller or the runtime believing so.
+TEST_F(ScreenTest, AWindowKeptAtItsDesignedSizeGetsNoSmaller) {
+  rt::WindowDef def = demo_.def;
+  def.label = "KEPT$WINDOW";
+  def.noSmallerThanDesigned = true;
+  rt::Window* kept = rt::OpenWindow(def);
+  ASSERT_NE(kept, nullptr);
+  qtscreen::WindowView* view = screen_->ViewOf(*kept);
+  ASSERT_NE(view, nullptr);
+  const qtscreen::DialogUnits& units = view->Units();
+  const QSize designed(units.ToPixelsX(348), units.ToPixelsY(239));
+  EXPECT_EQ(view->minimumSize(), designed);
+  EXPECT_EQ(view_->minimumSize(), QSize(0, 0)) << "a window without the rule may shrink";
+
+  view->resize(320, 200);  // as a window manager asks
+  EXPECT_EQ(view->size(), designed);
+  kept->SetProp(0, PROP::Width, 200);  // restored settings, say
+  EXPECT_EQ(view->size(), designed);
+  EXPECT_EQ(kept->PropNumber(0, PROP::Width), 348);
+
+  // In pixels (as the toolkit works to keep a window on the desktop) the screen holds it.
+  kept->SetProp(0, PROP::Pixels, 1LL);
+  kept->SetProp(0, PROP::Width, 100);
+  EXPECT_EQ(view->size(), designed);
+  EXPECT_EQ(kept->PropNumber(0, PROP::Width), designed.width());
+  kept->SetProp(0, PROP::Pixels, "");
+  EXPECT_EQ(kept->PropNumber(0, PROP::Width), 348);
+
+  view->resize(units.ToPixelsX(400), designed.height());
+  EXPECT_EQ(view->width(), units.ToPixelsX(400)) << "larger is the user's choice";
+  rt::CloseWindow(*kept);
+}
+
 // What the toolkit does to keep a window on the desktop: read and write its geometry in
 // pixels for a moment. Nothing moves by the switch itself.
 TEST_F(ScreenTest, PixelsSwitchesTheUnitOfTheGeometryNotTheGeometry) {

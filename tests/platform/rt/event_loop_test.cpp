@@ -58,6 +58,17 @@ class EventLoop : public ::testing::Test {
     while (rt::Window* w = rt::TopWindow()) rt::CloseWindow(*w);
     rt::UseClock(previousClock_);
   }
+  // A window whose frame runs `procedure` first, beneath a modal window; both are drained.
+  std::pair<rt::Window*, rt::Window*> OpenBeneathAModal(WNDPROC procedure) {
+    rt::Window* main = rt::OpenWindow(kPlain);
+    Drain(*main);
+    rt::WindowDef modalDef = kPlain;
+    modalDef.caption = "Modal";
+    rt::Window* modal = rt::OpenWindow(modalDef);
+    gPrevious = reinterpret_cast<WNDPROC>(SetWindowLongA(main->Frame(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+    return {main, modal};
+  }
+
   std::shared_ptr<rt::DrivenClock> clock_;
   std::shared_ptr<rt::Clock> previousClock_;
 };
@@ -127,13 +138,8 @@ TEST_F(EventLoop, TimersFollowTheDrivenClockAndDoNotPileUp) {
 }
 
 TEST_F(EventLoop, EventsOfAWindowBeneathWaitForItsLoop) {
-  rt::Window* main = rt::OpenWindow(kPlain);
-  Drain(*main);
-  rt::WindowDef modalDef = kPlain;
-  modalDef.caption = "Modal";
-  rt::Window* modal = rt::OpenWindow(modalDef);
   // A raw message to the window beneath: what its procedure posts belongs to it.
-  gPrevious = reinterpret_cast<WNDPROC>(SetWindowLongA(main->Frame(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(SlotProc)));
+  auto [main, modal] = OpenBeneathAModal(SlotProc);
   PostMessageA(main->Frame(), WM_USER + 1, 0, 7);
   PostMessageA(main->Frame(), WM_CLOSE, 0, 0);
   POST(EVENT::User + 5);  // goes to the target: the modal window
@@ -163,12 +169,7 @@ LRESULT NoticeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 }
 
 TEST_F(EventLoop, ANoticePostedOnceWaitsOnceBeneathAModalWindow) {
-  rt::Window* main = rt::OpenWindow(kPlain);
-  Drain(*main);
-  rt::WindowDef modalDef = kPlain;
-  modalDef.caption = "Modal";
-  rt::Window* modal = rt::OpenWindow(modalDef);
-  gPrevious = reinterpret_cast<WNDPROC>(SetWindowLongA(main->Frame(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(NoticeProc)));
+  auto [main, modal] = OpenBeneathAModal(NoticeProc);
   tNotices = 0;
   HWND frame = main->Frame();
   std::thread back([frame] {

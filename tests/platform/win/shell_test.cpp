@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "tests/platform/test_files.h"
 #include "tests/support/private_desktop.h"
 #include "tests/support/shell_targets.h"
+#include "tests/support/short_folder.h"
 
 namespace {
 
@@ -33,6 +36,26 @@ TEST(ShellExecute, MailtoUrlReachesTheHandlerByteForByte) {
       "mailto:a@b.example?subject=Crash report \"Boxwright\" & more; $(rm -rf x) `id` | \\ * \xc3\xa9\xff&body=Line 1%0D%0A";
   EXPECT_GT(Open(nullptr, url), 32);
   EXPECT_EQ(desktop.WaitForArguments(), Arguments{url});
+}
+
+// The program ignores SIGXFSZ; a handler it starts gets it at its default, as one started
+// from the desktop has it.
+TEST(ShellExecute, AHandlerStartsWithoutTheSignalsThisProcessIgnores) {
+  test_support::ShortFolder scripts;
+  const std::filesystem::path recorder = scripts / "signals";
+  std::ofstream(recorder) << "#!/bin/sh\ngrep SigIgn /proc/self/status > \"$1.part\" && mv \"$1.part\" \"$1\"\n";
+  std::filesystem::permissions(recorder, std::filesystem::perms::owner_all);
+  test_support::PrivateDesktop desktop({"mailto"}, recorder.string());
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  const int result = Open(nullptr, "mailto:a@b.example");
+  std::signal(SIGXFSZ, previous);
+  EXPECT_GT(result, 32);
+  test_support::PrivateDesktop::WaitForFile(desktop.Received());
+  // "SigIgn:\t<hexadecimal mask>", bit n - 1 for signal n.
+  const std::string line = platform_test::FileText(desktop.Received());
+  ASSERT_TRUE(line.starts_with("SigIgn:\t")) << line;
+  const unsigned long long ignored = std::stoull(line.substr(8), nullptr, 16);
+  EXPECT_EQ(ignored & (1ULL << (SIGXFSZ - 1)), 0u) << line;
 }
 
 TEST(ShellExecute, OpenVerbAndFileOfAHandledType) {
