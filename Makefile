@@ -51,7 +51,7 @@ run: deps
 
 # Crash reports are also held against the debugger on the build users run (optimised, inlined).
 RELEASE_TEST_TARGETS := crash_tests crash_debugger_tests crash_records_tests crash_stack_tests app_crash_tests
-RELEASE_TESTS := ^(FaultRun|EachKind/ReportAgainstDebugger|DebugRecords|SampleRecords|Lookup|SymbolLookUp|StackTrace|Trace|Reporter|LibrarianCrashReport)\.
+RELEASE_TESTS := ^(FaultRun|EachKind/ReportAgainstDebugger|WaitingReportAgainstDebugger|DebugRecords|SampleRecords|Lookup|SymbolLookUp|StackTrace|Trace|Reporter|LibrarianCrashReport)\.
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --preset dev -j $(JOBS)

@@ -107,7 +107,7 @@ TEST(LibrarianCrashReport, AFaultOnTheMidiInputThreadIsTracedAsTheDebuggerSeesIt
             std::string::npos)
       << log;
   EXPECT_NE(log.find("Proc=midi::InputConnection::Take"), std::string::npos) << log;
-  crashtest::ExpectTraceAgrees(log, run.frames, false);
+  crashtest::ExpectTraceAgrees(log, run, false);
 }
 
 }  // namespace

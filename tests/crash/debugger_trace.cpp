@@ -3,7 +3,9 @@
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include "tests/support/file_text.h"
 
@@ -12,6 +14,7 @@ namespace {
 
 // gdb's Python: one line a frame of the stopped thread, the debugger's own frames left out.
 constexpr const char* kFramesScript = R"(
+import os
 import gdb
 
 class ReportFrames(gdb.Command):
@@ -19,12 +22,18 @@ class ReportFrames(gdb.Command):
         super().__init__("report-frames", gdb.COMMAND_STACK)
 
     def invoke(self, argument, from_tty):
+        program = os.path.realpath(gdb.current_progspace().filename)
+        for mapping in gdb.execute("info proc mappings", to_string=True).splitlines():
+            fields = mapping.split(None, 5)
+            if len(fields) == 6 and fields[5] == program and fields[3] == "0x0":
+                print("PROGRAM %s|%s" % (fields[0][2:], program))
+                break
         frame = gdb.newest_frame()
         count = 0
         shown = 0  # inlined frames shown for the physical frame being read
         while frame is not None and count < 48:
             sal = frame.find_sal()
-            place = "%s|%d" % (sal.symtab.fullname() if sal.symtab else "", sal.line)
+            place = "%s|%d|%x" % (sal.symtab.fullname() if sal.symtab else "", sal.line, sal.pc)
             if frame.type() == gdb.INLINE_FRAME:
                 print("INLINED %s|%s" % (frame.name() or "", place))
                 shown += 1
@@ -43,13 +52,18 @@ class ReportFrames(gdb.Command):
                         hidden += 1 if block.function is not None else 0
                         block = block.superblock
                     hidden = max(0, hidden - 1 - shown)
-                print("FRAME %x|%s|%s|%s|%d|%s" % (frame.pc(), library, frame.name() or "", place, hidden, symbols))
+                function = frame.function()
+                defined = function.symtab.fullname() if function is not None and function.symtab else ""
+                print("FRAME %x|%s|%s|%s|%s|%d|%s" % (frame.pc(), library, frame.name() or "", defined, place, hidden,
+                                                     symbols))
                 shown = 0
             frame = frame.older()
             count += 1
 
 ReportFrames()
 )";
+
+std::uint64_t Hex(const std::string& digits) { return std::stoull(digits, nullptr, 16); }
 
 struct ReportLevel {
   std::uint64_t pc = 0;
@@ -130,11 +144,52 @@ bool NamesAgree(const std::string& records, const std::string& debugger) {
   return records == plain || records.ends_with(" " + plain);
 }
 
-// A place the records name (procedure, line, source) against the debugger's.
-void ExpectPlaceAgrees(const std::string& text, const std::string& procedure, const DebuggerPlace& place) {
+// Where the records looked a level's innermost line up: in which program and at what address.
+struct LookUp {
+  const DebuggerRun& run;
+  std::uint64_t address;
+};
+
+// What addr2line names at each of the program's addresses: "file:line", without a discriminator.
+std::vector<std::string> Addr2linePlaces(const DebuggerRun& run, const std::vector<std::uint64_t>& addresses) {
+  std::vector<std::string> arguments = {ADDR2LINE_PROGRAM, "-e", run.programFile};
+  for (std::uint64_t address : addresses) {
+    std::ostringstream hex;
+    hex << std::hex << address - run.programBase;
+    arguments.push_back(hex.str());
+  }
+  std::vector<std::string> places;
+  for (const std::string& line : test_support::Lines(test_support::RunChild(arguments).output, "\n"))
+    places.push_back(line.substr(0, line.find(" (discriminator ")));
+  return places;
+}
+
+// Where rows of two files start at one address, gdb names the last of them that begins a
+// statement, even the row of inlined code of no bytes there; the records name the row whose code
+// runs there, the last one, as addr2line does. So a line the debugger names otherwise is held by
+// addr2line instead, and only where the debugger's is another row of the same address: addr2line
+// must name the records' line both at the looked-up address and where the debugger's row starts.
+bool Addr2lineNamesTheLine(const std::string& text, const std::vector<std::string>& named) {
+  const std::string line = ":" + std::to_string(LineOf(text));
+  return named.size() == 2 && std::all_of(named.begin(), named.end(), [&](const std::string& each) {
+           return each.ends_with(line) && SourcesAgree(SourceOf(text), each.substr(0, each.size() - line.size()));
+         });
+}
+
+// A place the records name (procedure, line, source) against the debugger's; `innermost` where
+// its line is read from the line rows at the address looked up.
+void ExpectPlaceAgrees(const std::string& text, const std::string& procedure, const DebuggerPlace& place,
+                       const LookUp* innermost = nullptr) {
   EXPECT_TRUE(NamesAgree(procedure, place.name)) << procedure << " against the debugger's " << place.name;
-  if (place.line == 0) return;
-  EXPECT_EQ(LineOf(text), place.line) << text << " against the debugger's " << place.file << ":" << place.line;
+  if (place.line == 0 || (LineOf(text) == place.line && SourcesAgree(SourceOf(text), place.file))) return;
+  std::string addr2line;
+  if (innermost != nullptr) {
+    const std::vector<std::string> named = Addr2linePlaces(innermost->run, {innermost->address, place.rowStart});
+    if (Addr2lineNamesTheLine(text, named)) return;
+    for (const std::string& each : named) addr2line += ", addr2line's " + each;
+  }
+  EXPECT_EQ(LineOf(text), place.line) << text << " against the debugger's " << place.file << ":" << place.line
+                                      << addr2line;
   EXPECT_TRUE(SourcesAgree(SourceOf(text), place.file)) << text << " against the debugger's " << place.file;
 }
 
@@ -171,16 +226,18 @@ void ExpectLibrarySymbolAgrees(const std::string& text, const std::string& infoS
   else EXPECT_GE(offset, debuggerOffset) << text << " against the debugger's " << infoSymbol;
 }
 
-void ExpectLevelAgrees(const ReportLevel& level, const DebuggerFrame& frame, bool looksBefore) {
+void ExpectLevelAgrees(const ReportLevel& level, const DebuggerFrame& frame, const DebuggerRun& run, bool looksBefore) {
   const std::string procedure = ProcedureOf(level.text);
+  const LookUp lookUp{run, looksBefore ? level.pc - 1 : level.pc};
   if (!procedure.empty()) {
-    ExpectPlaceAgrees(level.text, procedure, {frame.name, frame.place.file, frame.place.line});
+    ExpectPlaceAgrees(level.text, procedure, frame.place, frame.inlined.empty() ? &lookUp : nullptr);
     EXPECT_EQ(frame.library, "") << level.text;
     if (frame.callsHidden) return;
     ASSERT_EQ(level.inlined.size(), frame.inlined.size()) << level.text << "\nagainst the debugger's inlined frames";
     for (std::size_t i = 0; i < level.inlined.size(); ++i) {
       SCOPED_TRACE("inlined call " + std::to_string(i));
-      ExpectPlaceAgrees(level.inlined[i], ProcedureOf(level.inlined[i]), frame.inlined[i]);
+      ExpectPlaceAgrees(level.inlined[i], ProcedureOf(level.inlined[i]), frame.inlined[i],
+                        i + 1 == level.inlined.size() ? &lookUp : nullptr);
     }
   } else if (level.text.rfind("no debug info, Module=", 0) == 0) {
     // The library's path, then where in it: its nearest exported procedure and the file's offset.
@@ -191,6 +248,11 @@ void ExpectLevelAgrees(const ReportLevel& level, const DebuggerFrame& frame, boo
     EXPECT_EQ(frame.library + frame.name, "");
   } else {
     EXPECT_NE(level.text.find("Line="), std::string::npos) << "an unexpected symbol text: " << level.text;
+    // A text cut before its source still begins with its line.
+    if (frame.place.line != 0) {
+      EXPECT_EQ(LineOf(level.text), frame.place.line) << level.text << " against the debugger's " << frame.place.file
+                                                      << ":" << frame.place.line;
+    }
   }
 }
 
@@ -213,25 +275,32 @@ DebuggerRun RunUnderDebugger(const std::vector<std::string>& program, const std:
   // gdb lists a physical frame's inlined calls before it, the innermost first.
   std::vector<DebuggerPlace> inlined;
   for (const std::string& line : test_support::Lines(run.child.output, "\n")) {
+    if (line.rfind("PROGRAM ", 0) == 0) {
+      run.programBase = std::stoull(line.substr(8), nullptr, 16);
+      run.programFile = line.substr(line.find('|') + 1);
+      continue;
+    }
     const bool isFrame = line.rfind("FRAME ", 0) == 0;
     if (!isFrame && line.rfind("INLINED ", 0) != 0) continue;
     std::vector<std::string> fields = test_support::Lines(line.substr(line.find(" ") + 1), "|");
     if (!isFrame) {
-      if (fields.size() == 3) inlined.insert(inlined.begin(), {fields[0], fields[1], std::atoi(fields[2].c_str())});
+      if (fields.size() == 4)
+        inlined.insert(inlined.begin(), {fields[0], fields[1], std::atoi(fields[2].c_str()), Hex(fields[3])});
       continue;
     }
-    if (fields.size() < 6) continue;
-    fields.resize(8);
-    const bool callsHidden = std::atoi(fields[5].c_str()) > 0;
-    run.frames.push_back({std::stoull(fields[0], nullptr, 16), fields[2], fields[1],
-                          {fields[2], fields[3], callsHidden ? 0 : std::atoi(fields[4].c_str())},
-                          std::move(inlined), fields[6], fields[7], callsHidden});
+    if (fields.size() < 8) continue;
+    fields.resize(10);
+    const bool callsHidden = std::atoi(fields[7].c_str()) > 0;
+    run.frames.push_back({Hex(fields[0]), fields[2], fields[1], fields[3],
+                          {fields[2], fields[4], callsHidden ? 0 : std::atoi(fields[5].c_str()), Hex(fields[6])},
+                          std::move(inlined), fields[8], fields[9], callsHidden});
     inlined.clear();
   }
   return run;
 }
 
-void ExpectTraceAgrees(const std::string& report, const std::vector<DebuggerFrame>& frames, bool raisedByCall) {
+void ExpectTraceAgrees(const std::string& report, const DebuggerRun& run, bool raisedByCall) {
+  const std::vector<DebuggerFrame>& frames = run.frames;
   const std::vector<ReportLevel> levels = ReportLevels(report);
   ASSERT_GE(levels.size(), 2u) << "no caller in the trace:\n" << report;
   std::size_t first = 0;  // the debugger's frame of level 1
@@ -241,19 +310,33 @@ void ExpectTraceAgrees(const std::string& report, const std::vector<DebuggerFram
   const DebuggerFrame& start = frames[first - 1];
   constexpr std::uint64_t kCallLength = 5;
   EXPECT_EQ(levels[0].pc, raisedByCall ? start.pc - kCallLength : start.pc) << levels[0].text;
-  ExpectLevelAgrees(levels[0], start, false);
+  ExpectLevelAgrees(levels[0], start, run, false);
   for (std::size_t n = 1; n < levels.size(); ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     ASSERT_LT(first + n - 1, frames.size()) << "beyond the debugger's frames:\n" << report;
     const DebuggerFrame& frame = frames[first + n - 1];
     EXPECT_EQ(levels[n].pc, frame.pc) << levels[n].text << " against the debugger's " << frame.name;
     // A caller's level is looked up a byte before its return address, inside the call.
-    ExpectLevelAgrees(levels[n], frame, true);
+    ExpectLevelAgrees(levels[n], frame, run, true);
   }
   // The walk reports every frame but the outermost, which nothing called, unless it stopped
   // at its 31 levels.
   if (report.find("Stack Trace stopped, too many levels") == std::string::npos) {
     EXPECT_EQ(first - 1 + levels.size() + 1, frames.size()) << report;
+  }
+}
+
+void ExpectOwnProceduresNameOwnLines(const std::string& report, const DebuggerRun& run) {
+  const std::string project = std::string(SOURCE_FOLDER) + "/";
+  for (const ReportLevel& level : ReportLevels(report)) {
+    const auto frame = std::find_if(run.frames.begin(), run.frames.end(),
+                                    [&](const DebuggerFrame& each) { return each.pc == level.pc; });
+    // The records name the project's sources relatively, any other file by its full path.
+    const std::string source = SourceOf(level.text);
+    if (frame == run.frames.end() || !frame->definedIn.starts_with(project) || !source.starts_with("/")) continue;
+    EXPECT_TRUE(std::any_of(level.inlined.begin(), level.inlined.end(),
+                            [&](const std::string& call) { return SourceOf(call) == source; }))
+        << level.text << "\nof a procedure defined in " << frame->definedIn;
   }
 }
 

@@ -15,6 +15,7 @@ struct DebuggerPlace {
   std::string name;  // as the debugger names it, parameters and all
   std::string file;  // full path
   int line = 0;
+  std::uint64_t rowStart = 0;  // where the line row the debugger names starts
 };
 
 // A frame the debugger walked: its address, its procedure's name and place (of the outermost
@@ -25,6 +26,7 @@ struct DebuggerFrame {
   std::uint64_t pc = 0;
   std::string name;
   std::string library;
+  std::string definedIn;  // the full path of the file that defines the procedure
   DebuggerPlace place;
   std::vector<DebuggerPlace> inlined;
   // In a library: the debugger's `info symbol` of the address and of the byte before it.
@@ -37,6 +39,8 @@ struct DebuggerFrame {
 struct DebuggerRun {
   test_support::ChildRun child;
   std::vector<DebuggerFrame> frames;  // at the "report-frames" command, innermost first
+  std::string programFile;            // the program's file, as the debugger found it
+  std::uint64_t programBase = 0;      // where the file's first byte is mapped
 };
 
 // Runs `program` under gdb in the current folder with `environment` (as RunChild), doing
@@ -49,7 +53,13 @@ DebuggerRun RunUnderDebugger(const std::vector<std::string>& program, const std:
 // same address, the procedure, line and source the records name agreeing with the debugger's
 // outermost procedure there, the inlined calls under the level with its inlined frames, a
 // library frame in the same library, and no level beyond the debugger's outermost frame but one.
-// `raisedByCall`: the fault was raised by a call of the runtime's, whose error address is that call.
-void ExpectTraceAgrees(const std::string& report, const std::vector<DebuggerFrame>& frames, bool raisedByCall);
+// A level's innermost line may be another row that starts at the address of the debugger's row,
+// where addr2line names it. `raisedByCall`: the fault was raised by a call of the runtime's, whose
+// error address is that call.
+void ExpectTraceAgrees(const std::string& report, const DebuggerRun& run, bool raisedByCall);
+
+// Expects no level of a procedure defined in the project's own sources to name a line of a file
+// outside them (a header's) unless the level lists an inlined call in that file.
+void ExpectOwnProceduresNameOwnLines(const std::string& report, const DebuggerRun& run);
 
 }  // namespace crashtest

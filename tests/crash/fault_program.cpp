@@ -6,8 +6,9 @@
 //
 // FAULT: none, nullread, readonlywrite, divzero, illegal, nullcall, abort, overflow, thread,
 // twothreads, doublefree, lockedruntime, assertion, index, exception, refault (a breakpoint,
-// then a division by zero), window (a window whose FAULT button faults:
-// the script presses it), sent (another process sends it a SIGSEGV; the sender's id is printed).
+// then a division by zero), window (a window whose FAULT button faults: the script presses
+// it; on the real screen nothing does, and it waits in its event loop), sent (another process
+// sends it a SIGSEGV; the sender's id is printed).
 // Properties: the reporter's BYTE and text properties by name (DumpFileName, CloseQuietly,
 // JustEmail, ...), IgnoreCode=<hex> (its FilterExceptions ignores that code),
 // SlowReport=<seconds> (the report takes that long),

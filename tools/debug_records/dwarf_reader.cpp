@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "line_rows.h"
+
 namespace {
 
 struct FileCloser {
@@ -155,15 +157,7 @@ class Reader {
     info_.procedures.erase(std::unique(info_.procedures.begin(), info_.procedures.end(),
                                        [](const auto& a, const auto& b) { return a.rva == b.rva; }),
                            info_.procedures.end());
-    std::stable_sort(info_.lines.begin(), info_.lines.end(), byRva);
-    // Where several rows start at one address, the last one that begins a line is the line
-    // that runs there (as a debugger names it), else the last one.
-    std::vector<LineRow> lines;
-    for (const LineRow& row : info_.lines) {
-      if (lines.empty() || lines.back().rva != row.rva) lines.push_back(row);
-      else if (row.statement || !lines.back().statement) lines.back() = row;
-    }
-    info_.lines = std::move(lines);
+    info_.lines = OneRowPerAddress(std::move(info_.lines));
     FlattenInlinedCalls();
     return std::move(info_);
   }
